@@ -1,0 +1,66 @@
+#include "engine/app/Log.h"
+
+#include <cstdio>
+#include <exception>
+#include <typeinfo>
+
+namespace engine::app {
+
+namespace {
+constexpr std::size_t kRecentLimit = 200;
+}
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Exception:
+            return "Exception";
+    }
+    return "Log";
+}
+
+Log::Subscription Log::Subscribe(Handler handler) {
+    const Subscription id = _next++;
+    _handlers.push_back({id, std::move(handler)});
+    return id;
+}
+
+void Log::Unsubscribe(Subscription subscription) {
+    std::erase_if(_handlers, [subscription](const Slot& s) { return s.id == subscription; });
+}
+
+void Log::Write(LogType type, const std::string& message, const std::string& stackTrace) {
+    if (_echo) {
+        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), message.c_str());
+    }
+    _recent.push_back({type, message});
+    if (_recent.size() > kRecentLimit) {
+        _recent.erase(_recent.begin());
+    }
+    // A handler that logs must not see its own message again while the list changes: snapshot.
+    const auto handlers = _handlers;
+    for (const auto& slot : handlers) {
+        slot.handler(message, stackTrace, type);
+    }
+}
+
+void Log::Exception(const std::exception& e) { Write(LogType::Exception, e.what()); }
+
+void Log::Exception(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        Exception(ex);
+    } catch (...) {
+        Write(LogType::Exception, "Unknown exception");
+    }
+}
+
+}  // namespace engine::app
