@@ -2,6 +2,10 @@
 
 #include "engine/scene/Math.h"
 
+namespace engine::app {
+class Engine;
+}
+
 namespace engine::ui {
 
 /// Maps window pixels to world units and back. The root canvas has a reference size of
@@ -13,6 +17,10 @@ public:
     static constexpr float kReferenceWidth = 1080.f;
     static constexpr float kReferenceHeight = 1920.f;
     static constexpr float kLayoutUnitsPerWorldUnit = 192.f;
+
+    Camera() = default;
+    /// As an engine system: engine.System<ui::Camera>().
+    explicit Camera(app::Engine&) {}
 
     void SetWindowPixels(int width, int height) {
         _widthPx = width > 0 ? width : 1;
