@@ -1,6 +1,9 @@
 #include "gridlet/gameplay/BoardCellContainer.h"
 
+#include "engine/scene/Scene.h"
+#include "engine/tween/Shortcuts.h"
 #include "engine/ui/Graphic.h"
+#include "gridlet/interaction/ShapeCell.h"
 
 namespace gridlet::gameplay {
 
@@ -56,6 +59,29 @@ bool BoardCellContainer::IsBlockHighlighted() const { return _parts.image != nul
 
 bool BoardCellContainer::IsLandingHighlighted() const {
     return _parts.landingHighlight != nullptr && _parts.landingHighlight->ActiveSelf();
+}
+
+}  // namespace gridlet::gameplay
+
+namespace gridlet::gameplay {
+
+void BoardCellContainer::PlaceToContainer(interaction::ShapeCell& shapeCell, float duration) {
+    shapeCell.PlayPlaceToBoardAnimation(*_parts.cellContainer, duration);
+}
+
+void BoardCellContainer::DestroyCell(engine::scene::RectTransform& destructionPool) {
+    auto* cell = _parts.cellContainer->GetObject().GetComponentInChildren<interaction::ShapeCell>();
+    // A cell on a full row and a full column is asked twice in one pass; it shrinks once.
+    if (cell == nullptr || _clearing == cell) {
+        return;
+    }
+    _clearing = cell;
+    engine::scene::RectTransform* cellTransform = &cell->RectTransform();
+    engine::scene::RectTransform* pool = &destructionPool;
+    // The cell leaves the container only when the shrink starts, on the next tween update.
+    engine::tween::DOScale(*cellTransform, {0, 0, 0}, 0.3f)
+        .OnStart([cellTransform, pool] { cellTransform->SetParent(&pool->GetObject(), true); })
+        .OnComplete([cellTransform] { cellTransform->GetScene().Destroy(&cellTransform->GetObject()); });
 }
 
 }  // namespace gridlet::gameplay

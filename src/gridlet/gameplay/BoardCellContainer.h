@@ -5,13 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/SceneObject.h"
+#include "gridlet/interaction/ShapeCell.h"
 
 namespace engine::ui {
 class Graphic;
-}
-
-namespace gridlet::interaction {
-class ShapeCell;
 }
 
 namespace gridlet::gameplay {
@@ -64,6 +61,7 @@ public:
 private:
     Parts _parts;
     std::unique_ptr<BoardCellHighlightController> _highlightController;
+    engine::scene::Weak<interaction::ShapeCell> _clearing;
 };
 
 }  // namespace gridlet::gameplay

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/di/EntryPoints.h"
+#include "engine/scene/Math.h"
+#include "gridlet/gameplay/BoardPresenter.h"
+
+namespace gridlet::gameplay {
+
+struct LogbookShape {
+    LogbookShape(int shapeId, engine::Vector2 position) : ShapeId(shapeId), Position(position) {}
+    int ShapeId;
+    engine::Vector2 Position;  // world units
+};
+
+class IBoardLogbook {
+public:
+    virtual ~IBoardLogbook() = default;
+    virtual bool TryGetLastPlacedShape(LogbookShape*& logbookShape) = 0;
+};
+
+/// Every placement of the game screen, in order.
+class BoardLogbook final : public IBoardLogbook, public engine::di::IStartable, public engine::di::IDisposable {
+public:
+    explicit BoardLogbook(BoardPresenter& boardPresenter) : _boardPresenter(boardPresenter) {}
+
+    void Start() override { _boardPresenter.OnShapePlaced.Subscribe(this, &BoardLogbook::OnShapePlaced); }
+    void Dispose() override { _boardPresenter.OnShapePlaced.Unsubscribe(this, &BoardLogbook::OnShapePlaced); }
+    void OnShapePlaced(int shapeId, engine::Vector2 position) { _placedShapesLog.emplace_back(shapeId, position); }
+    bool TryGetLastPlacedShape(LogbookShape*& logbookShape) override;
+
+private:
+    std::vector<LogbookShape> _placedShapesLog;
+    BoardPresenter& _boardPresenter;
+};
+
+}  // namespace gridlet::gameplay

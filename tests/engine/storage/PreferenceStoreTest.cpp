@@ -1,0 +1,340 @@
+#include "engine/storage/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TempDirectory.h"
+
+using namespace engine;
+using engine::storage::PreferenceStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+  protected:
+    PreferenceStoreTest() { log.SetEchoToStderr(false); }
+
+    std::unique_ptr<PreferenceStore> Open() {
+        return std::make_unique<PreferenceStore>(temp.Path(), log);
+    }
+    fs::path File() const { return temp.Path() / PreferenceStore::kFileName; }
+
+    bool Logged(app::LogType type, std::string_view fragment) const {
+        for (const auto& entry : log.Recent()) {
+            if (entry.type == type && entry.message.find(fragment) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool LoggedProblems() const {
+        for (const auto& entry : log.Recent()) {
+            if (entry.type != app::LogType::Log) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    storage::testing::TempDirectory temp;
+    app::Log log;
+};
+
+// The databases moved aside in `directory` (not their -wal and -shm).
+std::vector<fs::path> MovedAside(const fs::path& directory) {
+    static const std::regex name(R"(prefs\.sqlite3\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (std::regex_match(entry.path().filename().string(), name)) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Runs SQL on the database file through a connection of its own.
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string SessionLikeValue(std::size_t size) {
+    std::string value = R"({"cells":[)";
+    while (value.size() < size) {
+        value += "0,";
+    }
+    value.resize(size);
+    return value;
+}
+
+}  // namespace
+
+TEST_F(PreferenceStoreTest, ValuesOfEachTypeReadBackAndAbsentKeysReadTheirDefault) {
+    auto store = Open();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("absent"), 0);
+    EXPECT_EQ(store->GetInt("absent", 7), 7);
+    EXPECT_EQ(store->GetFloat("absent", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("absent", "none"), "none");
+    EXPECT_EQ(store->GetString("absent"), "");
+    EXPECT_FALSE(store->HasKey("absent"));
+
+    for (std::int32_t value : {0, 1, -1, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()}) {
+        store->SetInt("int", value);
+        EXPECT_EQ(store->GetInt("int", 42), value);
+    }
+    // 2.0f: a whole-number float must stay a float, not come back as an int.
+    for (float value : {2.0f, -0.5f, 3.14159274f, 1e-38f, std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::infinity()}) {
+        store->SetFloat("float", value);
+        EXPECT_EQ(store->GetFloat("float", 42.f), value);
+    }
+    const std::string strings[] = {"", "plain", "Grüße ✓ 🌿", std::string("nul\0inside", 10),
+                                   SessionLikeValue(1024)};
+    for (const std::string& value : strings) {
+        store->SetString("string", value);
+        EXPECT_EQ(store->GetString("string", "default"), value);
+        EXPECT_TRUE(store->HasKey("string"));
+    }
+    EXPECT_FALSE(LoggedProblems());
+}
+
+TEST_F(PreferenceStoreTest, AKeyReadAsAnotherTypeReadsTheDefault) {
+    auto store = Open();
+    store->SetString("k", "12");
+    EXPECT_EQ(store->GetInt("k", -3), -3);
+    EXPECT_EQ(store->GetFloat("k", -3.f), -3.f);
+    store->SetInt("k", 12);  // overwriting changes the type
+    EXPECT_EQ(store->GetInt("k", -3), 12);
+    EXPECT_EQ(store->GetString("k", "d"), "d");
+    EXPECT_EQ(store->GetFloat("k", -3.f), -3.f);
+    store->SetFloat("k", 12.f);
+    EXPECT_EQ(store->GetInt("k", -3), -3);
+    EXPECT_EQ(store->GetFloat("k", -3.f), 12.f);
+    EXPECT_TRUE(store->HasKey("k"));
+}
+
+TEST_F(PreferenceStoreTest, DeleteKeyAndDeleteAll) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    store->SetFloat("c", 3.f);
+    store->DeleteKey("a");
+    store->DeleteKey("never-written");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", -1), -1);
+    EXPECT_EQ(store->GetString("b"), "two");
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_FALSE(store->HasKey("c"));
+    store->SetInt("a", 5);  // still usable afterwards
+    EXPECT_EQ(store->GetInt("a"), 5);
+    EXPECT_FALSE(LoggedProblems());
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveClosingAndReopening) {
+    const std::string session = SessionLikeValue(1024);
+    {
+        auto store = Open();
+        store->SetInt("BEST_SCORE_PREFS", 1234);
+        store->SetFloat("GAME_SESSION_DURATION_PREF", 61.25f);
+        store->SetString("GAME_SESSION_DATA_PREF", session);
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        store->Save();
+    }
+    EXPECT_TRUE(fs::exists(File()));
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("BEST_SCORE_PREFS"), 1234);
+    EXPECT_EQ(store->GetFloat("GAME_SESSION_DURATION_PREF"), 61.25f);
+    EXPECT_EQ(store->GetString("GAME_SESSION_DATA_PREF"), session);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_FALSE(LoggedProblems());
+}
+
+TEST_F(PreferenceStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+    const std::string session = SessionLikeValue(1024);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1) << std::strerror(errno);
+    if (child == 0) {
+        // The child never returns into the test framework: it dies with the store still open.
+        app::Log childLog;
+        childLog.SetEchoToStderr(false);
+        PreferenceStore store(temp.Path(), childLog);
+        store.SetInt("BEST_SCORE_PREFS", 99);
+        store.SetString("GAME_SESSION_DATA_PREF", session);
+        store.SetFloat("GAME_SESSION_DURATION_PREF", 0.75f);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    // The killed process never checkpointed: the values are only in the write-ahead log.
+    EXPECT_TRUE(fs::exists(File().string() + "-wal"));
+
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("BEST_SCORE_PREFS"), 99);
+    EXPECT_EQ(store->GetString("GAME_SESSION_DATA_PREF"), session);
+    EXPECT_EQ(store->GetFloat("GAME_SESSION_DURATION_PREF"), 0.75f);
+    EXPECT_FALSE(LoggedProblems());
+}
+
+TEST_F(PreferenceStoreTest, KeysAndValuesWithQuotesAndSqlRoundTrip) {
+    const std::string keys[] = {
+        "'); DROP TABLE prefs; --",
+        "\" OR 1=1 --",
+        "key with 'single' and \"double\" quotes",
+        "%_*?",
+        "",
+    };
+    {
+        auto store = Open();
+        store->SetInt("plain", 1);
+        int n = 0;
+        for (const std::string& key : keys) {
+            store->SetString(key, key + "'; DELETE FROM prefs; --" + std::to_string(n++));
+        }
+    }
+    auto store = Open();
+    int n = 0;
+    for (const std::string& key : keys) {
+        EXPECT_EQ(store->GetString(key), key + "'; DELETE FROM prefs; --" + std::to_string(n++));
+    }
+    EXPECT_EQ(store->GetInt("plain"), 1);
+    EXPECT_FALSE(store->HasKey("%"));  // no pattern matching on keys
+    store->DeleteKey(keys[0]);
+    EXPECT_FALSE(store->HasKey(keys[0]));
+    EXPECT_TRUE(store->HasKey(keys[1]));
+    EXPECT_FALSE(LoggedProblems());
+}
+
+TEST_F(PreferenceStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneUsed) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"garbage with a garbage write-ahead log",
+         [](const fs::path& file) {
+             WriteFile(file, std::string(5000, 'g'));
+             WriteFile(file.string() + "-wal", "not a wal");
+         }},
+        {"another program's database",
+         [](const fs::path& file) { RunSql(file, "CREATE TABLE scores (name TEXT, points INT)"); }},
+        {"a store of an unknown version",
+         [](const fs::path& file) {
+             RunSql(file,
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version = 9");
+         }},
+        {"a store without the value column",
+         [](const fs::path& file) {
+             RunSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY); PRAGMA user_version = 1");
+         }},
+        {"a truncated store",
+         [](const fs::path& file) {
+             RunSql(file,
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                    "PRAGMA user_version = 1;"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                    " INSERT INTO prefs SELECT 'key' || i, printf('%.500c', 'v') FROM n;");
+             fs::resize_file(file, fs::file_size(file) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage::testing::TempDirectory dir;
+        app::Log caseLog;
+        caseLog.SetEchoToStderr(false);
+        const fs::path file = dir.Path() / PreferenceStore::kFileName;
+        c.make(file);
+        const std::string original = ReadFile(file);
+        {
+            PreferenceStore store(dir.Path(), caseLog);
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("BEST_SCORE_PREFS", -1), -1);
+            store.SetInt("BEST_SCORE_PREFS", 10);
+            EXPECT_EQ(store.GetInt("BEST_SCORE_PREFS"), 10);
+        }
+        PreferenceStore reopened(dir.Path(), caseLog);
+        EXPECT_EQ(reopened.GetInt("BEST_SCORE_PREFS"), 10);
+
+        ASSERT_EQ(caseLog.Recent().size(), 1u);
+        EXPECT_EQ(caseLog.Recent()[0].type, app::LogType::Warning);
+        const std::string& message = caseLog.Recent()[0].message;
+        EXPECT_NE(message.find("moved it aside to prefs.sqlite3.corrupt-"), std::string::npos)
+            << message;
+
+        const std::vector<fs::path> aside = MovedAside(dir.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(aside[0]) == original) << "the player's file is kept as it was";
+        if (std::string(c.what).find("write-ahead") != std::string::npos) {
+            EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), "not a wal");
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFaultWhileRunningIsRecoveredAndTheCallRetried) {
+    auto store = Open();
+    store->SetInt("BEST_SCORE_PREFS", 5);
+    RunSql(File(), "DROP TABLE prefs");
+
+    EXPECT_EQ(store->GetInt("BEST_SCORE_PREFS", -1), -1);  // the value went with the table
+    EXPECT_TRUE(Logged(app::LogType::Warning, "moved it aside"));
+    EXPECT_EQ(MovedAside(temp.Path()).size(), 1u);
+    store->SetInt("BEST_SCORE_PREFS", 6);
+    EXPECT_EQ(store->GetInt("BEST_SCORE_PREFS"), 6);
+
+    RunSql(File(), "DROP TABLE prefs");
+    store->SetString("GAME_SESSION_DATA_PREF", "{}");  // a write recovers too, then lands
+    EXPECT_EQ(store->GetString("GAME_SESSION_DATA_PREF"), "{}");
+    EXPECT_EQ(MovedAside(temp.Path()).size(), 2u)
+        << "a second recovery in the same second gets its own name";
+    EXPECT_FALSE(Logged(app::LogType::Error, ""));
+    store.reset();
+    EXPECT_EQ(Open()->GetString("GAME_SESSION_DATA_PREF"), "{}");
+}
+
+TEST_F(PreferenceStoreTest, WithNoUsableDirectoryValuesLiveInMemoryForTheRun) {
+    const fs::path blocked = temp.Path() / "not-a-directory";
+    WriteFile(blocked, "x");
+    PreferenceStore store(blocked, log);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(Logged(app::LogType::Error, "kept in memory"));
+    store.SetString("GAME_SESSION_DATA_PREF", "{}");
+    store.SetInt("BEST_SCORE_PREFS", 3);
+    EXPECT_EQ(store.GetString("GAME_SESSION_DATA_PREF"), "{}");
+    EXPECT_EQ(store.GetInt("BEST_SCORE_PREFS"), 3);
+    EXPECT_EQ(ReadFile(blocked), "x");
+}
