@@ -21,6 +21,8 @@ public:
     /// Throws "Shape Id {id} is not correct" for ids outside 0–18.
     SpritePtr GetSpriteByShapeId(int id) const;
     SpritePtr GetDiamondSprite() const { return _cellSprites.Diamond; }
+    /// The same lookup on any set of sprites (templates use it while they are built).
+    static SpritePtr Lookup(const CellSprites& sprites, int id);
 
 private:
     CellSprites _cellSprites;

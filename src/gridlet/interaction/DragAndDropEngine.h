@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/di/Injectable.h"
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -13,6 +14,7 @@ namespace gridlet::interaction {
 /// Turns the pointer into picking up, moving and dropping one object at a time. It sits on the
 /// game screen's root, so presses on any draggable below it reach it.
 class DragAndDropEngine final : public engine::scene::Component,
+                         public engine::di::Injectable<DragAndDropEngine>,
                                 public engine::ui::IPointerDownHandler,
                                 public engine::ui::IDragHandler,
                                 public engine::ui::IPointerUpHandler {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "gridlet/common/Observables.h"
@@ -48,6 +49,7 @@ private:
 
 /// The one-slot holder beside the panel.
 class ShapeHolder final : public engine::scene::Component,
+                         public engine::di::Injectable<ShapeHolder>,
                           public IShapeHolder,
                           public gameplay::ITransformProvider,
                           public IPickUpContainer {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/di/Injectable.h"
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
 
 /// The row of slots below the board.
 class ShapePanel final : public engine::scene::Component,
+                         public engine::di::Injectable<ShapePanel>,
                          public IShapePanel,
                          public gameplay::ITransformProvider,
                          public IDropContainerProvider {

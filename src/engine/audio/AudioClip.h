@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine::audio {
+
+/// PCM samples made in code, shared by every source that plays them. The samples stay in
+/// float; the device makes its own converted copy on first use.
+class AudioClip {
+    struct Token {};
+
+  public:
+    /// `samples` are interleaved, one value per channel per frame, in -1..1 (out-of-range
+    /// values are clamped, non-finite ones become silence). Throws std::invalid_argument when
+    /// the shape is wrong: no frames, channels other than 1 or 2, a rate outside 8–192 kHz, or
+    /// a sample count that is not a whole number of frames.
+    static std::shared_ptr<AudioClip> FromFloat(std::string name, std::vector<float> samples,
+                                                int channels, int sampleRate);
+    static std::shared_ptr<AudioClip> FromInt16(std::string name,
+                                                const std::vector<std::int16_t>& samples,
+                                                int channels, int sampleRate);
+
+    AudioClip(Token, std::string name, std::vector<float> samples, int channels, int sampleRate);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return _name; }
+    int Channels() const { return _channels; }
+    int SampleRate() const { return _sampleRate; }
+    int Frames() const { return static_cast<int>(_samples.size()) / _channels; }
+    /// Seconds.
+    double Length() const { return static_cast<double>(Frames()) / _sampleRate; }
+    const std::vector<float>& Samples() const { return _samples; }
+
+  private:
+    friend class AudioDevice;
+
+    /// The samples in the open mixer's format, made once per mixer opening (`generation`).
+    /// Null with `error` set when the conversion fails.
+    Mix_Chunk* ChunkFor(std::uint64_t generation, int frequency, std::uint16_t format, int channels,
+                        std::string& error);
+
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+
+    std::string _name;
+    std::vector<float> _samples;
+    int _channels;
+    int _sampleRate;
+    std::vector<std::uint8_t> _deviceBytes;
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> _chunk;
+    std::uint64_t _chunkGeneration = 0;
+};
+
+}  // namespace engine::audio

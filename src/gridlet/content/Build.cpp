@@ -1,0 +1,43 @@
+#include "gridlet/content/Build.h"
+
+#include <cstdlib>
+
+namespace gridlet::content::build {
+
+engine::Color Hex(const std::string& hex, float alpha) {
+    const std::string digits = hex.size() == 7 && hex[0] == '#' ? hex.substr(1) : "000000";
+    const long value = std::strtol(digits.c_str(), nullptr, 16);
+    return {((value >> 16) & 0xff) / 255.f, ((value >> 8) & 0xff) / 255.f, (value & 0xff) / 255.f, alpha};
+}
+
+engine::scene::SceneObject* Child(engine::scene::SceneObject& parent, const std::string& name, engine::Vector2 size,
+                                  engine::Vector2 position, engine::Vector2 anchor) {
+    engine::scene::SceneObject* child = parent.CreateChild(name);
+    child->Transform().Place(anchor, size, position);
+    return child;
+}
+
+engine::scene::SceneObject* Fill(engine::scene::SceneObject& parent, const std::string& name, float inset) {
+    engine::scene::SceneObject* child = parent.CreateChild(name);
+    child->Transform().Stretch();
+    child->Transform().SetSizeDelta({-2 * inset, -2 * inset});
+    return child;
+}
+
+engine::ui::Image* AddImage(engine::scene::SceneObject& object, SpritePtr sprite, engine::Color color,
+                            bool raycastTarget) {
+    auto* image = object.AddComponent<engine::ui::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+engine::ui::Image* AddSlicedImage(engine::scene::SceneObject& object, SpritePtr sprite, engine::Color color,
+                                  bool raycastTarget) {
+    engine::ui::Image* image = AddImage(object, std::move(sprite), color, raycastTarget);
+    image->SetType(engine::ui::ImageType::Sliced);
+    return image;
+}
+
+}  // namespace gridlet::content::build

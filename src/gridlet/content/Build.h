@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "gridlet/content/CellArt.h"
+
+/// Small helpers the template builders share.
+namespace gridlet::content::build {
+
+engine::Color Hex(const std::string& hex, float alpha = 1);
+
+/// A child placed at one anchor point of its parent with a fixed size.
+engine::scene::SceneObject* Child(engine::scene::SceneObject& parent, const std::string& name, engine::Vector2 size,
+                                  engine::Vector2 position = {}, engine::Vector2 anchor = {0.5f, 0.5f});
+/// A child filling its parent, less `inset` on every side.
+engine::scene::SceneObject* Fill(engine::scene::SceneObject& parent, const std::string& name, float inset = 0);
+
+/// Images are not raycast targets unless asked: only what the player touches should catch it.
+engine::ui::Image* AddImage(engine::scene::SceneObject& object, SpritePtr sprite,
+                            engine::Color color = {1, 1, 1, 1}, bool raycastTarget = false);
+engine::ui::Image* AddSlicedImage(engine::scene::SceneObject& object, SpritePtr sprite,
+                                  engine::Color color = {1, 1, 1, 1}, bool raycastTarget = false);
+
+}  // namespace gridlet::content::build

@@ -1,0 +1,62 @@
+#include "gridlet/screens/GameScreenRegistrations.h"
+
+#include "gridlet/gameplay/BoardHighlightingManager.h"
+#include "gridlet/gameplay/BoardLogbook.h"
+#include "gridlet/gameplay/BoardPresenter.h"
+#include "gridlet/gameplay/CellSpriteProvider.h"
+#include "gridlet/gameplay/GameBoardCellSpawner.h"
+#include "gridlet/gameplay/ScoreController.h"
+#include "gridlet/gameplay/ShapeGenerationManager.h"
+#include "gridlet/gameplay/ShapeProvider.h"
+#include "gridlet/gameplay/UniversalGameBoard.h"
+#include "gridlet/interaction/DragAndDropEngine.h"
+#include "gridlet/interaction/DragAndDropService.h"
+#include "gridlet/interaction/ShapeHolder.h"
+#include "gridlet/interaction/ShapePanel.h"
+
+namespace gridlet::screens {
+
+using engine::di::ContainerBuilder;
+using engine::di::Lifetime;
+using namespace gridlet::gameplay;
+using namespace gridlet::interaction;
+
+void RegisterShapeSources(ContainerBuilder& builder) {
+    builder.RegisterComponentInHierarchy<ShapeProvider>().AsSelf();
+    builder.Register<ShapeGenerationManager, IShapePanel&, ShapeProvider&, ShapeFactory>(Lifetime::Scoped)
+        .As<IShapeGenerationManager>();
+    builder
+        .RegisterFactory<ShapeFactory>(
+            [](engine::di::Resolver& resolver) {
+                ShapeProvider* provider = &resolver.Resolve<ShapeProvider>();
+                return ShapeFactory([provider](int shapeId) { return provider->GetShape(shapeId); });
+            },
+            Lifetime::Scoped)
+        .AsSelf();
+    builder.RegisterComponentInHierarchy<CellSpriteProvider>().AsSelf();
+}
+
+void BuildInstantiateWidgets(ContainerBuilder& builder) {
+    builder.RegisterComponentInHierarchy<GameBoardCellSpawner>().AsSelf();
+    builder.RegisterComponentInHierarchy<ShapePanel>().As<IShapePanel, IDropContainerProvider>();
+    builder.RegisterComponentInHierarchy<UniversalGameBoard>()
+        .As<IGameBoard, IBoardCellSizeProvider, IBoardCellContainersProvider>();
+    builder.RegisterComponentInHierarchy<ShapeHolder>().As<IShapeHolder, IDropContainer>();
+    builder
+        .Register<BoardPresenter, IGameBoard&, IBoardCellSizeProvider&, IScoreController&, BoardHighlightingManager&>(
+            Lifetime::Scoped)
+        .AsSelf()
+        .As<IDropContainer>();
+    builder.Register<BoardHighlightingManager, IBoardCellContainersProvider&>(Lifetime::Scoped).AsSelf();
+    builder.RegisterInstance(std::make_shared<ScoreController>()).As<IScoreController>();
+    builder.RegisterEntryPoint<BoardLogbook, BoardPresenter&>().AsImplementedInterfaces<IBoardLogbook>();
+}
+
+void BuildDragAndDropService(ContainerBuilder& builder) {
+    builder.RegisterEntryPoint<DragAndDropService, std::vector<IDropContainer*>, IDropContainerProvider&,
+                               DropContainersRegistry&>();
+    builder.RegisterInstance(std::make_shared<DropContainersRegistry>()).AsSelf();
+    builder.RegisterComponentInHierarchy<DragAndDropEngine>().AsSelf();
+}
+
+}  // namespace gridlet::screens

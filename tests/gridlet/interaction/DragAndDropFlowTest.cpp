@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "gridlet/GameplayAssembly.h"
+
+using namespace gridlet;
+using fixtures::GameplayAssembly;
+
+namespace {
+
+class DragAndDropFlow : public GameplayAssembly {
+protected:
+    void SetUp() override { Assemble(); }
+};
+
+}  // namespace
+
+TEST_F(DragAndDropFlow, DroppingAShapeOnTheBoardFillsItsCellsScoresAndDestroysTheView) {
+    DealShapes({7, 1, 8});  // 2 × 2 square, single, bar of three
+    int placed = 0;
+    int placedId = -1;
+    presenter->OnShapePlaced.Subscribe(common::Callback<int, engine::Vector2>::Lambda(
+        this, [&](int id, engine::Vector2) { ++placed, placedId = id; }));
+    std::vector<interaction::IPickUpContainer*> left;
+    dragAndDrop->OnShapeLeftContainer.Subscribe(
+        common::Callback<interaction::IPickUpContainer*>::Lambda(this, [&](auto* c) { left.push_back(c); }));
+
+    interaction::ShapeComponent* square = SlotShape(0);
+    engine::scene::Weak<interaction::ShapeComponent> handle(square);
+    const engine::Vector2 pointer = DragFirstBlockTo(*square, CellCentre(4, 5));
+    Events().PointerUp(Pixels(pointer));
+    engine.Step(1.f / 60.f);
+
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(placedId, 7);
+    EXPECT_EQ(score->Score().Value(), 4);
+    EXPECT_FALSE(handle) << "the shape view is destroyed at the end of the drop's frame";
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], panel->Containers()[0]);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{".........", ".........", ".........", ".........", ".....##..",
+                                                   ".....##..", ".........", ".........", "........."}));
+}
+
+TEST_F(DragAndDropFlow, ADropWhereTheShapeDoesNotFitSlidesBackAndChangesNothing) {
+    FillCells({".........", ".........", ".........", ".........", "......#.."});
+    DealShapes({7, 1, 8});
+    interaction::ShapeComponent* square = SlotShape(0);
+    const engine::Vector2 pointer = DragFirstBlockTo(*square, CellCentre(4, 5));
+    Up(pointer);
+    Seconds(0.4f);
+    EXPECT_EQ(SlotShape(0), square);
+    EXPECT_NEAR(square->RectTransform().LocalPosition().x, 0, 1e-3);
+    EXPECT_NEAR(square->RectTransform().LocalScale().x, content::kShapeRestScale, 1e-3);
+    EXPECT_EQ(score->Score().Value(), 0);
+    EXPECT_EQ(Picture()[4], "......#..");
+}
+
+TEST_F(DragAndDropFlow, TheHolderTakesOneShapeAndRefusesASecond) {
+    DealShapes({1, 0, 2});
+    int holderPlaced = 0;
+    holder->OnShapePlaced().Subscribe(common::Callback<>::Lambda(this, [&] { ++holderPlaced; }));
+    const engine::Vector2 area = World(holder->ShapeArea());
+
+    interaction::ShapeComponent* first = SlotShape(0);
+    Down(World(first->RectTransform()));
+    Move(area);
+    Move(area + engine::Vector2{0.001f, -0.2f});
+    Up(area);
+    Seconds(0.4f);
+    EXPECT_EQ(HeldShape(), first);
+    EXPECT_EQ(holderPlaced, 1);
+    EXPECT_EQ(SlotShape(0), nullptr);
+
+    interaction::ShapeComponent* second = SlotShape(1);
+    Down(World(second->RectTransform()));
+    Move(area);
+    Move(area + engine::Vector2{0.001f, -0.2f});
+    Up(area);
+    Seconds(0.4f);
+    EXPECT_EQ(HeldShape(), first);
+    EXPECT_EQ(SlotShape(1), second) << "refused: it slides back to its slot";
+    EXPECT_EQ(holderPlaced, 1);
+}
+
+TEST_F(DragAndDropFlow, AShapeTakenOutOfTheHolderLeavesTheHolder) {
+    DealShapes({1, 0, 2});
+    holder->Setup(&ShapeTemplate(1));
+    Seconds(0.4f);
+    std::vector<interaction::IPickUpContainer*> left;
+    dragAndDrop->OnShapeLeftContainer.Subscribe(
+        common::Callback<interaction::IPickUpContainer*>::Lambda(this, [&](auto* c) { left.push_back(c); }));
+    const engine::Vector2 pointer = DragFirstBlockTo(*HeldShape(), CellCentre(0, 0));
+    Up(pointer);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], static_cast<interaction::IPickUpContainer*>(holder));
+    EXPECT_TRUE(Cell(0, 0).IsFilled());
+    EXPECT_FALSE(holder->IsShapeExists());
+}
+
+TEST_F(DragAndDropFlow, HoveringPreviewsLandingCellsAndCompletedLinesAndClearsOnRelease) {
+    FillCells({".........", ".........", ".........", ".........", ".........", "######..."});
+    DealShapes({8, 1, 0});  // a bar of three completes row 5
+    interaction::ShapeComponent* bar = SlotShape(0);
+    const auto landed = [&] {
+        int n = 0;
+        for (auto* c : board->CellContainers()) {
+            n += c->IsLandingHighlighted();
+        }
+        return n;
+    };
+    const auto glowing = [&] {
+        int n = 0;
+        for (auto* c : board->CellContainers()) {
+            n += c->IsBlockHighlighted();
+        }
+        return n;
+    };
+    engine::Vector2 pointer = DragFirstBlockTo(*bar, CellCentre(5, 6));
+    EXPECT_EQ(landed(), 3);
+    EXPECT_EQ(glowing(), 9);
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_TRUE(Cell(5, c).IsBlockHighlighted());
+    }
+
+    // Over filled cells it does not fit: no preview at all.
+    const engine::Vector2 delta = CellCentre(5, 0) - CellCentre(5, 6);
+    Move(pointer + delta);
+    Move(pointer + delta + engine::Vector2{0.001f, 0});
+    EXPECT_EQ(landed(), 0);
+    EXPECT_EQ(glowing(), 0);
+
+    // Back where it fits, then released elsewhere (off the board): nothing stays lit.
+    Move(pointer);
+    Move(pointer + engine::Vector2{0.001f, 0});
+    EXPECT_EQ(landed(), 3);
+    Move({0, -9});
+    Up({0, -9});
+    EXPECT_EQ(landed(), 0);
+    EXPECT_EQ(glowing(), 0);
+}
