@@ -371,7 +371,13 @@ std::string Container::DescribeHierarchy() const {
         return "the scene";
     }
     scene::SceneObject* object = _hierarchy.Get();
-    return object != nullptr ? "'" + object->Path() + "'" : "a destroyed scene object";
+    if (object == nullptr) {
+        return "a destroyed scene object";
+    }
+    // Appending (rather than "'" + path + "'") keeps GCC 12's -Wrestrict false alarm away.
+    std::string quoted(1, '\'');
+    quoted.append(object->Path()).push_back('\'');
+    return quoted;
 }
 
 void Container::ThrowIfDisposed(const std::type_info& type) const {
