@@ -21,10 +21,12 @@ Engine::~Engine() {
     // Components' destruction steps may still use the systems: the scene goes first.
     _scene.reset();
     _hooks.clear();
+    // Newest first; a system being freed may still look up older ones.
     while (!_systemOrder.empty()) {
+        void* raw = _systemOrder.back().get();
+        std::erase_if(_systems, [raw](const auto& entry) { return entry.second == raw; });
         _systemOrder.pop_back();
     }
-    _systems.clear();
     tCurrent = _previous;
 }
 

@@ -66,24 +66,24 @@ public:
     T& System() {
         auto it = _systems.find(std::type_index(typeid(T)));
         if (it != _systems.end()) {
-            return *static_cast<T*>(it->second.get());
+            return *static_cast<T*>(it->second);
         }
         auto owned = std::make_shared<T>(*this);
         T& ref = *owned;
-        _systems.emplace(std::type_index(typeid(T)), owned);
+        _systems.emplace(std::type_index(typeid(T)), owned.get());
         _systemOrder.push_back(owned);
         return ref;
     }
     template <class T>
     T* FindSystem() {
         auto it = _systems.find(std::type_index(typeid(T)));
-        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+        return it == _systems.end() ? nullptr : static_cast<T*>(it->second);
     }
     /// Installs a system made elsewhere (a back end chosen at start-up, a test double).
     template <class T>
     void SetSystem(std::shared_ptr<T> system) {
-        _systems[std::type_index(typeid(T))] = system;
-        _systemOrder.push_back(system);
+        _systems[std::type_index(typeid(T))] = system.get();
+        _systemOrder.push_back(std::move(system));
     }
 
     /// Runs one frame with the given unscaled time step.
@@ -109,7 +109,8 @@ private:
     std::mt19937 _random{std::random_device{}()};
     std::vector<HookSlot> _hooks;
     HookId _nextHook = 1;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _systems;
+    // Lookup by class; `_systemOrder` owns them and frees them newest first.
+    std::unordered_map<std::type_index, void*> _systems;
     std::vector<std::shared_ptr<void>> _systemOrder;
     Engine* _previous = nullptr;
     Phase _phase = Phase::Time;
