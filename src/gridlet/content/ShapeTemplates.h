@@ -9,7 +9,7 @@
 namespace gridlet::content {
 
 /// Scale of a shape view resting in a panel slot (its template is 500 × 500 layout units).
-inline constexpr float kShapeRestScale = 0.42f;
+inline constexpr float kShapeRestScale = 0.48f;
 
 /// The shape view template of one shape, named "Shape-<id>".
 engine::scene::Template ShapeTemplate(const ShapeDefinition& shape, const gameplay::CellSprites& sprites);

@@ -1,0 +1,118 @@
+#include "engine/backend/render/FontLocator.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "engine/app/Log.h"
+
+namespace engine::backend::render {
+
+namespace {
+
+void Report(app::Log* log, app::LogType type, const std::string& message) {
+    if (log != nullptr) {
+        log->Write(type, message);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", app::LogTypeName(type), message.c_str());
+    }
+}
+
+bool Readable(const std::string& path) {
+    return std::ifstream(path, std::ios::binary).good();
+}
+
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+
+using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
+
+/// A private configuration, freed after the lookups: nothing of fontconfig stays allocated.
+Config LoadConfig() {
+    return Config(FcInitLoadConfigAndFonts());
+}
+
+/// fontconfig's best match for the pattern; `requireFamily` rejects a substitute family.
+std::string Match(FcConfig* config, const std::string& family, bool bold, bool requireFamily) {
+    if (config == nullptr) {
+        return {};
+    }
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(
+        FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str())));
+    if (!pattern) {
+        return {};
+    }
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config, pattern.get(), &result));
+    if (!match || result != FcResultMatch) {
+        return {};
+    }
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+        return {};
+    }
+    if (requireFamily) {
+        bool sameFamily = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch;
+             ++i) {
+            if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+                sameFamily = true;
+            }
+        }
+        int weight = 0;
+        FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+        if (!sameFamily || (bold && weight < FC_WEIGHT_DEMIBOLD)) {
+            return {};
+        }
+    }
+    return reinterpret_cast<const char*>(file);
+}
+
+}  // namespace
+
+std::string FindFontFile(const std::string& family, bool bold) {
+    return Match(LoadConfig().get(), family, bold, true);
+}
+
+std::string FindInterfaceFont(app::Log* log) {
+    if (const char* named = std::getenv("GRIDLET_FONT"); named != nullptr && *named != '\0') {
+        if (Readable(named)) {
+            return named;
+        }
+        Report(log, app::LogType::Warning,
+               std::string("GRIDLET_FONT names '") + named +
+                   "', which cannot be read; using the default interface font instead.");
+    }
+    const Config config = LoadConfig();
+    if (std::string path = Match(config.get(), "Comfortaa", true, true); !path.empty()) {
+        return path;
+    }
+    if (std::string path = Match(config.get(), "DejaVu Sans", true, true); !path.empty()) {
+        Report(log, app::LogType::Warning,
+               "Comfortaa Bold is not installed (Debian package fonts-comfortaa); using DejaVu "
+               "Sans Bold.");
+        return path;
+    }
+    if (std::string path = Match(config.get(), "sans-serif", true, false); !path.empty()) {
+        Report(log, app::LogType::Warning,
+               "Neither Comfortaa Bold nor DejaVu Sans Bold is installed; using " + path + ".");
+        return path;
+    }
+    Report(log, app::LogType::Error,
+           "No font found: text will not be drawn. Install fonts-comfortaa or set GRIDLET_FONT.");
+    return {};
+}
+
+}  // namespace engine::backend::render

@@ -1,0 +1,625 @@
+#include "engine/backend/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/app/Log.h"
+#include "engine/backend/render/FontLocator.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine::backend::render {
+
+namespace {
+
+// Beyond this a texture costs more memory than any screen needs; larger draws scale up.
+constexpr int kMaxTexturePixels = 4096;
+constexpr int kMaxFontPixels = 1024;
+constexpr std::size_t kMaxReported = 256;
+// Alpha below half a step of 8-bit colour draws nothing.
+constexpr float kInvisible = 0.5f / 255.f;
+
+bool SoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+int ClampPixels(float v) {
+    return std::clamp(static_cast<int>(std::lround(v)), 1, kMaxTexturePixels);
+}
+
+bool Blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; });
+}
+
+/// A white rounded square (2r + 2 pixels a side) whose corners are quarter circles of radius r,
+/// antialiased by 4 × 4 supersampling. Its four corners round any rectangle.
+SDL_Surface* MakeCornerSurface(int r) {
+    const int n = 2 * r + 2;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    const float radius = static_cast<float>(r);
+    const float far = static_cast<float>(n) - radius;
+    for (int y = 0; y < n; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < n; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float px = x + (sx + 0.5f) / 4, py = y + (sy + 0.5f) / 4;
+                    const float dx = std::max({radius - px, 0.f, px - far});
+                    const float dy = std::max({radius - py, 0.f, py - far});
+                    inside += dx * dx + dy * dy <= radius * radius ? 1 : 0;
+                }
+            }
+            const Uint32 alpha = static_cast<Uint32>(inside * 255 / 16);
+            row[x] = (alpha << 24) | 0x00FFFFFFu;
+        }
+    }
+    return surface;
+}
+
+/// Nine quads: the border (local units) keeps its size, edges and centre stretch. `border` is
+/// left, bottom, right, top; `uvBorder` the same borders as fractions of the texture.
+void AddNineSlice(MeshBuilder& mesh, Rect r, const float (&border)[4], const float (&uvBorder)[4]) {
+    float left = border[0], bottom = border[1], right = border[2], top = border[3];
+    // A rectangle smaller than its borders shrinks them, keeping their proportions.
+    const float fit = std::min({1.f, left + right > 0 ? r.width / (left + right) : 1.f,
+                                bottom + top > 0 ? r.height / (bottom + top) : 1.f});
+    left *= fit, bottom *= fit, right *= fit, top *= fit;
+    const float xs[4] = {r.xMin, r.xMin + left, r.xMax() - right, r.xMax()};
+    const float ys[4] = {r.yMin, r.yMin + bottom, r.yMax() - top, r.yMax()};
+    const float us[4] = {0, uvBorder[0], 1 - uvBorder[2], 1};
+    const float vs[4] = {1, 1 - uvBorder[1], uvBorder[3], 0};  // v at each ys: texture rows go down
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            mesh.AddQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                         {us[i], vs[j + 1], us[i + 1], vs[j]});
+        }
+    }
+}
+
+std::string TintKey(Color tint) {
+    if (tint == Color{1, 1, 1, 1}) {
+        return {};
+    }
+    char buffer[16];
+    const auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    std::snprintf(buffer, sizeof buffer, "|%02x%02x%02x", byte(tint.r), byte(tint.g), byte(tint.b));
+    return buffer;
+}
+
+}  // namespace
+
+Rgba Screenshot::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        throw std::out_of_range("Pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") is outside the " + std::to_string(width) + " × " +
+                                std::to_string(height) + " screenshot.");
+    }
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+void Screenshot::SavePng(const std::string& path) const {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        throw std::runtime_error("Could not write the screenshot '" + path +
+                                 "': " + SDL_GetError());
+    }
+    const int result = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        throw std::runtime_error("Could not write the screenshot '" + path +
+                                 "': " + IMG_GetError());
+    }
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, app::Log* log)
+    : _renderer(renderer),
+      _log(log),
+      _software(SoftwareRenderer(renderer)),
+      _background(Color::Rgba(244, 237, 224)),
+      _mesh(_software) {
+    if (renderer == nullptr) {
+        throw std::invalid_argument(
+            "The renderer needs an SDL_Renderer; SDL_CreateRenderer failed earlier.");
+    }
+    _ttfReady = TTF_Init() == 0;
+    if (!_ttfReady) {
+        ReportOnce("ttf", app::LogType::Error,
+                   std::string("SDL_ttf did not start, text will not be drawn: ") + TTF_GetError());
+    }
+}
+
+Renderer::~Renderer() {
+    ClearCaches();
+    if (_ttfReady) {
+        TTF_Quit();
+    }
+}
+
+void Renderer::ClearCaches() {
+    _cache.Clear();
+    for (auto& [path, font] : _fonts) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    _fonts.clear();
+}
+
+void Renderer::SetFontPath(std::string path) {
+    _fontPath = std::move(path);
+    _fontSearched = !_fontPath.empty();
+}
+
+const std::string& Renderer::FontPath() {
+    if (!_fontSearched) {
+        _fontSearched = true;
+        _fontPath = FindInterfaceFont(_log);
+    }
+    return _fontPath;
+}
+
+void Renderer::ReportOnce(const std::string& key, app::LogType type, const std::string& message) {
+    if (_reported.size() >= kMaxReported || !_reported.insert(key).second) {
+        return;
+    }
+    if (_log != nullptr) {
+        _log->Write(type, message);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", app::LogTypeName(type), message.c_str());
+    }
+}
+
+SDL_Texture* Renderer::MakeTexture(SDL_Surface* surface, Color tint) {
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // The software blitter has its fast blending path for ARGB8888 onto the window's format.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (surface == nullptr) {
+            return nullptr;
+        }
+    }
+    if (!(tint == Color{1, 1, 1, 1})) {
+        const Uint32 r = std::lround(std::clamp(tint.r, 0.f, 1.f) * 256),
+                     g = std::lround(std::clamp(tint.g, 0.f, 1.f) * 256),
+                     b = std::lround(std::clamp(tint.b, 0.f, 1.f) * 256);
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                  y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * r >> 8) << 16) |
+                         ((((p >> 8) & 0xFF) * g >> 8) << 8) | ((p & 0xFF) * b >> 8);
+            }
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+Color Renderer::TakeTint(Paint& paint) const {
+    if (!_software) {
+        return {1, 1, 1, 1};
+    }
+    // Modulating colour makes the software blitter several times slower; a texture per tint
+    // costs a rasterisation when the tint changes, which is rare.
+    const Color baked{paint.tint.r, paint.tint.g, paint.tint.b, 1};
+    paint.tint = {1, 1, 1, paint.tint.a};
+    return baked;
+}
+
+void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
+    _stats = {};
+    _cache.BeginFrame();
+
+    int outW = camera.WidthPx(), outH = camera.HeightPx();
+    if (SDL_GetRendererOutputSize(_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        outW = camera.WidthPx();
+        outH = camera.HeightPx();
+    }
+    // Room for three screens of art: the working set of a screen change fits.
+    _cache.SetBudget(
+        std::max<std::size_t>(32u << 20, static_cast<std::size_t>(outW) * outH * 4 * 3));
+
+    const auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, byte(_background.r), byte(_background.g), byte(_background.b),
+                           255);
+    SDL_RenderClear(_renderer);
+
+    const float kx = static_cast<float>(outW) / camera.WidthPx();
+    const float ky = static_cast<float>(outH) / camera.HeightPx();
+    const float s = camera.PixelsPerWorldUnit();
+    const Affine2 worldToPixels{
+        s * kx, 0, 0, -s * ky, camera.WidthPx() / 2.f * kx, camera.HeightPx() / 2.f * ky};
+
+    _nothingDrawnYet = true;
+    for (const ui::DrawItem& item : ui::CollectDrawItems(scene)) {
+        const float alpha = item.groupAlpha * item.graphic->Alpha();
+        if (alpha < kInvisible) {
+            continue;
+        }
+        const Affine2 toPixels = worldToPixels * item.graphic->Transform().LocalToWorld();
+        if (const auto* image = dynamic_cast<const ui::Image*>(item.graphic)) {
+            DrawImage(*image, alpha, toPixels);
+        } else if (const auto* label = dynamic_cast<const ui::TextLabel*>(item.graphic)) {
+            DrawText(*label, alpha, toPixels);
+        } else if (const auto* raw = dynamic_cast<const ui::RawImage*>(item.graphic)) {
+            DrawRawImage(*raw, alpha, toPixels);
+        }
+    }
+
+    _stats.texturesCreated = _cache.CreatedThisFrame();
+    _cache.EndFrame();
+    _stats.texturesCached = _cache.Count();
+    _stats.textureBytes = _cache.Bytes();
+}
+
+void Renderer::Submit(SDL_Texture* texture) {
+    if (_mesh.Empty()) {
+        return;
+    }
+    if (texture == nullptr && _software && _mesh.AxisAligned()) {
+        FillRects();
+        return;
+    }
+    const auto& v = _mesh.Vertices();
+    const auto& i = _mesh.Indices();
+    if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), i.data(),
+                           static_cast<int>(i.size())) != 0) {
+        ReportOnce("geometry", app::LogType::Error,
+                   std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        return;
+    }
+    _nothingDrawnYet = false;
+    ++_stats.drawCalls;
+}
+
+void Renderer::FillRects() {
+    // Opaque rectangles are filled without blending: several times faster in software. The
+    // first graphic of a frame (typically a full-screen backdrop) lies on the plain background
+    // colour, so its blend can be worked out here once instead of per pixel.
+    const auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    const SDL_Color under{byte(_background.r), byte(_background.g), byte(_background.b), 255};
+    const auto& v = _mesh.Vertices();
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        SDL_Color c = v[q].color;
+        if (_nothingDrawnYet && c.a != 255) {
+            const auto mix = [a = c.a](Uint8 top, Uint8 bottom) {
+                return static_cast<Uint8>((top * a + bottom * (255 - a) + 127) / 255);
+            };
+            c = {mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b), 255};
+        }
+        const SDL_FRect rect{v[q].position.x, v[q].position.y,
+                             v[q + 2].position.x - v[q].position.x,
+                             v[q + 2].position.y - v[q].position.y};
+        SDL_SetRenderDrawBlendMode(_renderer,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(_renderer, &rect);
+    }
+    _nothingDrawnYet = false;
+    ++_stats.drawCalls;
+}
+
+SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int width, int height, Color tint,
+                                     const void* owner) {
+    const std::string key = "svg|" + sprite.Id() + "|" + std::to_string(width) + "x" +
+                            std::to_string(height) + TintKey(tint);
+    if (CachedTexture* cached = _cache.Find(key)) {
+        return cached->texture;
+    }
+    const std::string svg = sprite.SvgForPixelSize(width, height);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw != nullptr) {
+        SDL_RWclose(rw);
+    }
+    SDL_Texture* texture = MakeTexture(surface, tint);
+    if (texture == nullptr) {
+        ReportOnce("svg|" + sprite.Id(), app::LogType::Error,
+                   "Sprite '" + sprite.Id() + "' could not be rasterised at " +
+                       std::to_string(width) + " × " + std::to_string(height) +
+                       " pixels: " + IMG_GetError());
+        return nullptr;
+    }
+    return _cache.Put(key, texture, width, height, owner).texture;
+}
+
+SDL_Texture* Renderer::CornerTexture(int radiusPx) {
+    const std::string key = "corner|" + std::to_string(radiusPx);
+    if (CachedTexture* cached = _cache.Find(key)) {
+        return cached->texture;
+    }
+    SDL_Texture* texture = MakeTexture(MakeCornerSurface(radiusPx), {1, 1, 1, 1});
+    if (texture == nullptr) {
+        ReportOnce("corner", app::LogType::Error,
+                   std::string("Could not make a rounded-corner texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    const int n = 2 * radiusPx + 2;
+    return _cache.Put(key, texture, n, n).texture;
+}
+
+void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toPixels) {
+    const Rect rect = image.Transform().GetRect();
+    const AlphaProfile profile = AlphaProfile::FromMaterial(image.GetMaterial().get());
+    Paint paint;
+    paint.tint = image.GetColor();
+    paint.tint.a = alpha;
+    paint.profile = &profile;
+    paint.profileBottom = rect.yMin;
+    paint.profileTop = rect.yMax();
+
+    _mesh.Clear();
+    _mesh.SetTransform(toPixels);
+    const Vector2 scale = _mesh.Scale();
+    const auto& sprite = image.GetSprite();
+
+    if (!sprite) {
+        _mesh.SetPaint(paint);
+        const float radius = std::min({image.CornerRadius(), rect.width / 2, rect.height / 2});
+        const int radiusPx =
+            std::min(static_cast<int>(std::ceil(radius * std::max(scale.x, scale.y))),
+                     kMaxTexturePixels / 2 - 1);
+        if (radiusPx >= 1) {
+            // Four antialiased corners from one small texture; the rest is plain fills.
+            SDL_Texture* corner = CornerTexture(radiusPx);
+            if (corner == nullptr) {
+                return;
+            }
+            _mesh.SetTextureSize(2 * radiusPx + 2, 2 * radiusPx + 2);
+            const float uv = radiusPx / (2.f * radiusPx + 2);
+            const float r = radius;
+            _mesh.AddQuad({rect.xMin, rect.yMax() - r, r, r}, {0, 0, uv, uv});
+            _mesh.AddQuad({rect.xMax() - r, rect.yMax() - r, r, r}, {1 - uv, 0, 1, uv});
+            _mesh.AddQuad({rect.xMin, rect.yMin, r, r}, {0, 1 - uv, uv, 1});
+            _mesh.AddQuad({rect.xMax() - r, rect.yMin, r, r}, {1 - uv, 1 - uv, 1, 1});
+            Submit(corner);
+            _mesh.Clear();
+            _mesh.AddQuad({rect.xMin + r, rect.yMax() - r, rect.width - 2 * r, r});
+            _mesh.AddQuad({rect.xMin, rect.yMin + r, rect.width, rect.height - 2 * r});
+            _mesh.AddQuad({rect.xMin + r, rect.yMin, rect.width - 2 * r, r});
+        } else {
+            _mesh.AddQuad(rect);
+        }
+        Submit(nullptr);
+        return;
+    }
+
+    const Color tint = TakeTint(paint);
+    _mesh.SetPaint(paint);
+    const Vector2 spriteSize = sprite->Size();
+    if (image.Type() == ui::ImageType::Sliced && !sprite->Border().IsZero()) {
+        // The whole sprite at the drawing scale: its corners come out at their own size.
+        const int w = ClampPixels(spriteSize.x * scale.x);
+        const int h = ClampPixels(spriteSize.y * scale.y);
+        SDL_Texture* texture = SpriteTexture(*sprite, w, h, tint, &image);
+        if (texture == nullptr) {
+            return;
+        }
+        _mesh.SetTextureSize(w, h);
+        const ui::SpriteBorder b = sprite->Border();
+        const float border[4] = {b.left, b.bottom, b.right, b.top};
+        const float uvBorder[4] = {b.left / spriteSize.x, b.bottom / spriteSize.y,
+                                   b.right / spriteSize.x, b.top / spriteSize.y};
+        AddNineSlice(_mesh, rect, border, uvBorder);
+        Submit(texture);
+        return;
+    }
+
+    Rect drawn = rect;
+    if (image.PreserveAspect() && rect.width > 0 && rect.height > 0) {
+        const float fit = std::min(rect.width / spriteSize.x, rect.height / spriteSize.y);
+        const Vector2 size{spriteSize.x * fit, spriteSize.y * fit};
+        drawn = {rect.xMin + (rect.width - size.x) / 2, rect.yMin + (rect.height - size.y) / 2,
+                 size.x, size.y};
+    }
+    const Vector2 px = _mesh.PixelSize(drawn);
+    if (px.x < 1 || px.y < 1) {
+        return;
+    }
+    const int w = ClampPixels(px.x), h = ClampPixels(px.y);
+    SDL_Texture* texture = SpriteTexture(*sprite, w, h, tint, &image);
+    if (texture == nullptr) {
+        return;
+    }
+    _mesh.SetTextureSize(w, h);
+    _mesh.AddQuad(drawn);
+    Submit(texture);
+}
+
+void Renderer::DrawRawImage(const ui::RawImage& image, float alpha, const Affine2& toPixels) {
+    const auto& source = image.GetTexture();
+    if (!source) {
+        return;
+    }
+    const std::string key = "raw|" + std::to_string(source->Id());
+    CachedTexture* cached = _cache.Find(key);
+    if (cached == nullptr || cached->version != source->Version()) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              source->Width(), source->Height());
+        const std::vector<std::uint8_t> texels = source->RgbaTopDown();
+        if (texture == nullptr ||
+            SDL_UpdateTexture(texture, nullptr, texels.data(), source->Width() * 4) != 0) {
+            ReportOnce("raw", app::LogType::Error,
+                       std::string("Could not upload a texture: ") + SDL_GetError());
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+            }
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        cached = &_cache.Put(key, texture, source->Width(), source->Height());
+        cached->version = source->Version();
+    }
+    SDL_SetTextureScaleMode(cached->texture, source->Filter() == ui::FilterMode::Point
+                                                 ? SDL_ScaleModeNearest
+                                                 : SDL_ScaleModeLinear);
+    const Rect rect = image.Transform().GetRect();
+    const Rect uv = image.UvRect();
+    Color tint = image.GetColor();
+    tint.a = alpha;
+    const AlphaProfile profile = AlphaProfile::FromMaterial(image.GetMaterial().get());
+    Paint paint;
+    paint.tint = tint;
+    paint.profile = &profile;
+    paint.profileBottom = rect.yMin;
+    paint.profileTop = rect.yMax();
+    _mesh.Clear();
+    _mesh.SetTransform(toPixels);
+    _mesh.SetPaint(paint);
+    _mesh.SetTextureSize(source->Width(), source->Height());
+    _mesh.AddQuad(rect, {uv.xMin, 1 - uv.yMax(), uv.xMax(), 1 - uv.yMin});
+    Submit(cached->texture);
+}
+
+TTF_Font* Renderer::Font(const std::string& path) {
+    if (!_ttfReady || path.empty()) {
+        return nullptr;
+    }
+    if (auto it = _fonts.find(path); it != _fonts.end()) {
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
+    if (font == nullptr) {
+        ReportOnce("font|" + path, app::LogType::Error,
+                   "Font '" + path +
+                       "' could not be opened, its labels will not be drawn: " + TTF_GetError());
+    }
+    _fonts.emplace(path, font);  // a failure is remembered too: no retry every frame
+    return font;
+}
+
+void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& toPixels) {
+    const std::string& text = label.Text();
+    if (text.empty() || Blank(text) || label.FontSize() <= 0) {
+        return;
+    }
+    const std::string& path = label.FontPath().empty() ? FontPath() : label.FontPath();
+    TTF_Font* font = Font(path);
+    if (font == nullptr) {
+        return;
+    }
+    _mesh.Clear();
+    _mesh.SetTransform(toPixels);
+    const Vector2 scale = _mesh.Scale();
+    const Rect rect = label.Transform().GetRect();
+    const int fontPx =
+        std::min(static_cast<int>(std::lround(label.FontSize() * scale.y)), kMaxFontPixels);
+    if (fontPx < 1 || scale.x <= 0) {
+        return;
+    }
+    const int wrapPx =
+        label.WordWrapping() ? std::max(1, static_cast<int>(rect.width * scale.x)) : 0;
+    const float hf = ui::HorizontalFraction(label.Alignment());
+    const float vf = ui::VerticalFraction(label.Alignment());
+
+    Paint paint;
+    paint.tint = label.GetColor();
+    paint.tint.a = alpha;
+    const Color tint = label.EnableVertexGradient() ? Color{1, 1, 1, 1} : TakeTint(paint);
+    const std::string key = "text|" + path + "|" + std::to_string(fontPx) + "|" +
+                            std::to_string(wrapPx) + "|" + std::to_string(hf) + TintKey(tint) +
+                            "|" + text;
+    CachedTexture* cached = _cache.Find(key);
+    if (cached == nullptr) {
+        TTF_SetFontSize(font, fontPx);
+        TTF_SetFontWrappedAlign(font, hf == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : hf == 1 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+            font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+        const int width = surface != nullptr ? surface->w : 0,
+                  height = surface != nullptr ? surface->h : 0;
+        SDL_Texture* texture = MakeTexture(surface, tint);
+        if (texture == nullptr) {
+            ReportOnce("text|" + text, app::LogType::Error,
+                       "Label text '" + text + "' could not be drawn: " + TTF_GetError());
+            return;
+        }
+        cached = &_cache.Put(key, texture, width, height, &label);
+        cached->lineSkip = std::max(1, TTF_FontLineSkip(font));
+    }
+
+    // The text block in local units, placed in the rectangle as the alignment says.
+    const float w = cached->width / scale.x, h = cached->height / scale.y;
+    const Rect block{rect.xMin + (rect.width - w) * hf, rect.yMin + (rect.height - h) * vf, w, h};
+    _mesh.SetTextureSize(cached->width, cached->height);
+
+    if (!label.EnableVertexGradient()) {
+        _mesh.SetPaint(paint);
+        _mesh.AddQuad(block);
+        Submit(cached->texture);
+        return;
+    }
+    // The gradient spans each line, from its top to its bottom.
+    const ui::VertexGradient& g = label.ColorGradient();
+    paint.topLeft = g.topLeft;
+    paint.topRight = g.topRight;
+    paint.bottomLeft = g.bottomLeft;
+    paint.bottomRight = g.bottomRight;
+    const int lines = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(cached->height) / cached->lineSkip)));
+    const float lineH = h / lines;
+    for (int i = 0; i < lines; ++i) {
+        const Rect line{block.xMin, block.yMax() - (i + 1) * lineH, w, lineH};
+        paint.gradientBox = line;
+        _mesh.SetPaint(paint);
+        _mesh.AddQuad(line,
+                      {0, static_cast<float>(i) / lines, 1, static_cast<float>(i + 1) / lines});
+    }
+    Submit(cached->texture);
+}
+
+Screenshot Renderer::Capture() const {
+    Screenshot shot;
+    if (SDL_GetRendererOutputSize(_renderer, &shot.width, &shot.height) != 0) {
+        throw std::runtime_error(std::string("Could not read the renderer's size: ") +
+                                 SDL_GetError());
+    }
+    shot.rgba.resize(static_cast<std::size_t>(shot.width) * shot.height * 4);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(),
+                             shot.width * 4) != 0) {
+        throw std::runtime_error(std::string("Could not read the rendered pixels: ") +
+                                 SDL_GetError());
+    }
+    return shot;
+}
+
+}  // namespace engine::backend::render

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend/render/Mesh.h"
+#include "engine/backend/render/TextureCache.h"
+#include "engine/scene/Math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::app {
+class Log;
+enum class LogType;
+}  // namespace engine::app
+namespace engine::scene {
+class Scene;
+}
+namespace engine::ui {
+class Camera;
+class Image;
+class RawImage;
+class Sprite;
+class TextLabel;
+}  // namespace engine::ui
+
+namespace engine::backend::render {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(Rgba, Rgba) = default;
+};
+
+/// Pixels read back from the renderer, top row first.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    /// Throws std::out_of_range outside the image.
+    Rgba At(int x, int y) const;
+    /// Throws std::runtime_error when the file cannot be written.
+    void SavePng(const std::string& path) const;
+};
+
+/// Draws the interface of a scene with SDL2. Art is rasterised at the real pixel size and
+/// cached; text goes through SDL2_ttf. Works with any SDL renderer, including the software one
+/// on the offscreen video driver. It does not own the SDL_Renderer: destroy this first.
+///
+/// The camera maps world units to window pixels; when the renderer's output has more pixels
+/// than the camera's window (HiDPI), drawing scales up to the output, so input and drawing can
+/// use different pixel sizes.
+class Renderer {
+  public:
+    explicit Renderer(SDL_Renderer* renderer, app::Log* log = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    Color BackgroundColor() const { return _background; }
+    void SetBackgroundColor(Color color) { _background = color; }
+
+    /// A font file for every label that names none; empty goes back to the default search
+    /// (GRIDLET_FONT, then fontconfig).
+    void SetFontPath(std::string path);
+    /// The interface font in use (searched on first use); empty when there is none.
+    const std::string& FontPath();
+
+    /// Clears to the background colour and draws every graphic in draw order. Does not present.
+    void Render(scene::Scene& scene, const ui::Camera& camera);
+
+    /// The pixels drawn so far in this frame (call after Render, before presenting: some
+    /// renderers lose the picture when presenting). Throws std::runtime_error on failure.
+    Screenshot Capture() const;
+    /// Capture() written as a PNG file.
+    void SaveScreenshot(const std::string& path) const { Capture().SavePng(path); }
+
+    struct FrameStats {
+        int drawCalls = 0;        // SDL draw calls: a rounded rectangle takes two
+        int texturesCreated = 0;  // rasterised or uploaded during the frame
+        int texturesCached = 0;
+        std::size_t textureBytes = 0;
+    };
+    const FrameStats& LastFrame() const { return _stats; }
+
+    /// Frees every cached texture and font.
+    void ClearCaches();
+
+  private:
+    void DrawImage(const ui::Image& image, float alpha, const Affine2& toPixels);
+    void DrawRawImage(const ui::RawImage& image, float alpha, const Affine2& toPixels);
+    void DrawText(const ui::TextLabel& label, float alpha, const Affine2& toPixels);
+    void Submit(SDL_Texture* texture);
+    void FillRects();
+    /// The colour to bake into a texture instead of modulating it while drawing (white when
+    /// modulating is cheap); the paint's tint loses what is baked.
+    Color TakeTint(Paint& paint) const;
+    SDL_Texture* SpriteTexture(const ui::Sprite& sprite, int width, int height, Color tint,
+                               const void* owner);
+    SDL_Texture* CornerTexture(int radiusPx);
+    TTF_Font* Font(const std::string& path);
+    /// Frees the surface.
+    SDL_Texture* MakeTexture(SDL_Surface* surface, Color tint);
+    void ReportOnce(const std::string& key, app::LogType type, const std::string& message);
+
+    SDL_Renderer* _renderer;
+    app::Log* _log;
+    bool _software;
+    bool _ttfReady = false;
+    Color _background;
+    std::string _fontPath;
+    bool _fontSearched = false;
+    bool _nothingDrawnYet = false;  // this frame: the whole output is still the background colour
+    TextureCache _cache;
+    MeshBuilder _mesh;
+    std::unordered_map<std::string, TTF_Font*> _fonts;
+    std::unordered_set<std::string> _reported;
+    FrameStats _stats;
+};
+
+}  // namespace engine::backend::render
+
+namespace engine::backend {
+using render::Renderer;
+using render::Screenshot;
+}  // namespace engine::backend

@@ -1,0 +1,66 @@
+#include "gridlet/gameplay/RestartService.h"
+
+#include "engine/async/Task.h"
+#include "engine/async/Waits.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Shortcuts.h"
+#include "gridlet/gameplay/BoardCellContainer.h"
+#include "gridlet/interaction/ShapeComponent.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+
+namespace gridlet::gameplay {
+
+namespace {
+
+void ShrinkAndDestroy(interaction::ShapeComponent& shape, float duration) {
+    engine::scene::RectTransform* transform = &shape.RectTransform();
+    // The transform is the target: a shape destroyed meanwhile ends the tween without this.
+    engine::tween::DOScale(*transform, 0.f, duration).OnComplete([transform] {
+        transform->GetScene().Destroy(&transform->GetObject());
+    });
+}
+
+engine::async::Task<> RefillAfterShrinkAsync(IShapeGenerationManager* generation,
+                                              engine::scene::Component* panelComponent) {
+    const engine::scene::Weak<engine::scene::Component> panel(panelComponent);
+    co_await engine::async::Delay(0.4);
+    // The generation manager lives in the game screen's scope, which dies with the panel.
+    if (panelComponent == nullptr || panel) {
+        generation->FillRandomShapes();
+    }
+}
+
+}  // namespace
+
+void GameRestartService::Restart(screens::InGameScreen placement) {
+    for (IRestartHandler* handler : _restartHandlers) {
+        handler->PreRestart(placement);
+    }
+    for (IRestartHandler* handler : _restartHandlers) {
+        handler->Restart(placement);
+    }
+    _gamesEventsHolder.GameSessionStart_Event.Invoke(placement, true);
+}
+
+void BoardRestartHandler::Restart(screens::InGameScreen) {
+    for (BoardCellContainer* container : _cellContainers.CellContainers()) {
+        container->DestroyCell(_gameBoard.DestroyPool());
+    }
+}
+
+void HolderRestartHandler::Restart(screens::InGameScreen) {
+    interaction::ShapeComponent* shape = nullptr;
+    if (_shapeHolder.TryGetShape(shape)) {
+        ShrinkAndDestroy(*shape, 0.5f);
+    }
+}
+
+void PanelRestartHandler::Restart(screens::InGameScreen) {
+    for (interaction::ShapeComponent* shape : _shapePanel.GetShapes()) {
+        ShrinkAndDestroy(*shape, 0.4f);
+    }
+    engine::async::Forget(
+        RefillAfterShrinkAsync(&_shapeGenerationManager, dynamic_cast<engine::scene::Component*>(&_shapePanel)));
+}
+
+}  // namespace gridlet::gameplay

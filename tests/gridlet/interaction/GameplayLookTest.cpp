@@ -1,0 +1,75 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/backend/render/Renderer.h"
+#include "gridlet/GameplayAssembly.h"
+
+using namespace gridlet;
+
+namespace {
+
+/// The assembly drawn by the real renderer in an offscreen window, as a player would see it.
+class GameplayLook : public fixtures::GameplayAssembly {
+protected:
+    static void SetUpTestSuite() {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override {
+        Assemble();
+        window = SDL_CreateWindow("look", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        renderer = std::make_unique<engine::backend::Renderer>(sdl, &engine.GetLog());
+        engine.System<engine::ui::Camera>().SetWindowPixels(kWidth, kHeight);
+        Frame();
+    }
+    void TearDown() override {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(window);
+    }
+    engine::backend::Screenshot Draw() {
+        renderer->Render(engine.GetScene(), engine.System<engine::ui::Camera>());
+        return renderer->Capture();
+    }
+    engine::backend::render::Rgba PixelAt(const engine::backend::Screenshot& shot, engine::Vector2 world) {
+        const engine::Vector2 p = Pixels(world);
+        return shot.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::backend::Renderer> renderer;
+};
+
+}  // namespace
+
+TEST_F(GameplayLook, PlacedCellsHeldShapeAndAHoveringPreviewShow) {
+    FillCells({".........", ".........", ".........", ".........", ".........", "######...", ".........",
+               "#.......#", "##.....##"});
+    DealShapes({8, 7, 14});
+    holder->Setup(&ShapeTemplate(3));
+    Seconds(0.4f);
+    const auto before = Draw();
+    DragFirstBlockTo(*SlotShape(0), CellCentre(5, 6));
+    const auto shot = Draw();
+    if (const char* path = std::getenv("GRIDLET_LOOK_PNG")) {
+        shot.SavePng(path);
+    }
+    // A filled cell and an empty one differ; a previewed landing cell differs from how it looked.
+    const auto filled = PixelAt(shot, CellCentre(5, 0));
+    const auto empty = PixelAt(shot, CellCentre(2, 2));
+    EXPECT_NE(filled, empty);
+    EXPECT_NE(PixelAt(before, CellCentre(5, 7)), PixelAt(shot, CellCentre(5, 7)));
+    EXPECT_NE(PixelAt(shot, World(holder->ShapeArea())), PixelAt(shot, {0, -4.9f}));
+}
