@@ -1,9 +1,62 @@
 #include <cstdio>
+#include <exception>
 
-#include "engine/app/Engine.h"
+#include "engine/app/Application.h"
+#include "engine/app/InputScript.h"
+#include "engine/app/Options.h"
+#include "engine/storage/DataDirectory.h"
+#include "gridlet/GameEntry.h"
 
-int main() {
-    engine::app::Engine engine;
-    engine.Step(1.f / 60.f);
-    return 0;
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitBadArguments = 2;
+
+int Fail(int code, const char* message) {
+    std::fprintf(stderr, "gridlet: %s\n", message);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace engine::app;
+    Options options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const OptionsError& e) {
+        return Fail(kExitBadArguments, e.what());
+    }
+    if (options.help) {
+        std::fputs(Usage("gridlet").c_str(), stdout);
+        return 0;
+    }
+
+    ApplicationConfig config;
+    try {
+        config.dataDir = engine::storage::DataDirectory::ResolveAndCreate(options.dataDir);
+    } catch (const std::exception& e) {
+        return Fail(options.dataDir.empty() ? kExitFailure : kExitBadArguments, e.what());
+    }
+    config.headless = options.headless;
+    config.timeStep = options.timeStep;
+    config.frames = options.frames;
+    config.screenshot = options.screenshot;
+    config.dumpScene = options.dumpScene;
+    config.inputScript = options.inputScript;
+    config.seed = options.seed;
+    config.iconSvg = gridlet::WindowIconSvg();
+
+    try {
+        Application application(std::move(config));
+        try {
+            application.Open();
+        } catch (const InputScriptError& e) {
+            return Fail(kExitBadArguments, e.what());
+        }
+        gridlet::Start(application);
+        return application.Run();
+    } catch (const std::exception& e) {
+        return Fail(kExitFailure, e.what());
+    }
 }

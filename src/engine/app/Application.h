@@ -1,0 +1,136 @@
+#pragma once
+
+#include <SDL_events.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine::backend::render {
+class Renderer;
+}
+
+namespace engine::app {
+
+class InputScriptPlayer;
+
+/// What the application opens and how it runs; `main` fills it from the command line.
+struct ApplicationConfig {
+    std::string title = "Gridlet";
+    std::string appId = "gridlet";  // window class / app id, as the .desktop file names it
+    int width = 540;                // window size in screen coordinates, portrait
+    int height = 960;
+    int minWidth = 270;
+    int minHeight = 480;
+    std::string iconSvg;  // SVG text of the window icon; empty: none
+
+    std::filesystem::path dataDir;
+    bool headless = false;          // offscreen video, dummy audio, fixed time step
+    std::optional<float> timeStep;  // fixed step; headless runs default to one target frame
+    std::optional<int> frames;      // stop after this many frames
+    std::string screenshot;         // PNG of the last frame
+    std::string dumpScene;          // scene dump at exit
+    std::string inputScript;        // file of scripted input
+    std::optional<std::uint32_t> seed;
+};
+
+/// The window, the display or the renderer could not be opened.
+class ApplicationError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// SDL, the window, the renderer and the frame loop around one engine.
+///
+/// The loop polls window events (pointer → event system, keys → key input, size → camera,
+/// quit and Ctrl+Q → quit, F11 → full screen), steps the engine and presents what its render
+/// phase drew. It blocks on window events while nothing asks for frames (see FramePacing) and
+/// runs at the target frame rate otherwise; the frame after such a block gets one target frame
+/// of time, not the length of the block. Headless runs step as fast as they can with the fixed
+/// time step and draw only the frames a screenshot needs.
+class Application {
+  public:
+    explicit Application(ApplicationConfig config);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Reads the input script (InputScriptError on a bad line), then opens SDL, the window
+    /// and the renderer (ApplicationError with the reason when there is no display).
+    void Open();
+    /// Runs frames until a quit or the frame limit; the exit code (0 on a normal quit, 1 when
+    /// the final screenshot or scene dump could not be written).
+    int Run();
+
+    Engine& GetEngine() { return *_engine; }
+    const ApplicationConfig& Config() const { return _config; }
+    bool Headless() const { return _config.headless; }
+    const std::filesystem::path& DataDir() const { return _config.dataDir; }
+    /// "software" or the name of the accelerated driver ("opengl", …).
+    const std::string& RendererName() const { return _rendererName; }
+    SDL_Window* Window() const { return _window; }
+    SDL_Renderer* NativeRenderer() const { return _sdlRenderer; }
+
+    void ToggleFullscreen();
+    /// Saves the next frame drawn (after its render phase, before it is shown).
+    void RequestScreenshot(std::filesystem::path file);
+
+  private:
+    void InitSdl();
+    /// SIGINT, SIGTERM and SIGHUP quit like closing the window. SDL's own handlers cannot wake
+    /// a loop blocked on window events, so a thread takes the signals and wakes it.
+    void StartSignalWatcher();
+    void StopSignalWatcher();
+    void CreateWindowAndRenderer();
+    bool UseSoftwareRenderer() const;
+    void SetWindowIcon();
+    void UpdateWindowMetrics();
+    void HandleEvent(const SDL_Event& event);
+    /// Handles window events until `deadline` (loop clock seconds; none: no limit). Sleeping
+    /// (nothing animates), the wait also ends at the first event a frame must show, and pointer
+    /// and key events are kept in `_deferred` for after the catch-up frame.
+    void PumpEvents(std::optional<double> deadline, bool sleeping);
+    static bool IsPointerOrKey(const SDL_Event& event);
+    bool NeedsFrame(const SDL_Event& event) const;
+    void RenderFrame();
+    bool SaveScreenshots(std::vector<std::filesystem::path> files);
+    bool LastFrame() const;
+    /// 0 when the next frame is needed at the target rate, else seconds until one is.
+    double SecondsUntilNeeded() const;
+
+    ApplicationConfig _config;
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<InputScriptPlayer> _script;
+    std::unique_ptr<backend::render::Renderer> _renderer;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::string _rendererName;
+    bool _sdlInitialised = false;
+    std::vector<std::filesystem::path> _pendingScreenshots;
+    std::vector<std::filesystem::path> _pendingDumps;
+    float _pixelsPerScreenCoordinate = 1;
+    bool _quit = false;
+    std::thread _signalThread;
+    std::atomic<bool> _signalQuit{false};
+    std::atomic<bool> _stopSignalWatcher{false};
+    int _wakeSignal = 0;  // one of the watched signals, to stop the watcher with
+    bool _drewThisFrame = false;
+    bool _catchingUp = false;
+    std::vector<SDL_Event> _deferred;
+};
+
+/// Seconds on a monotonic clock, for the loop and start-up figures.
+double MonotonicSeconds();
+
+}  // namespace engine::app

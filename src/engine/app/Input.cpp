@@ -1,0 +1,94 @@
+#include "engine/app/Input.h"
+
+#include <SDL_keycode.h>
+
+namespace engine::app {
+
+std::optional<Key> KeyFromSdl(int sdlKeycode) {
+    switch (sdlKeycode) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_q:
+            return Key::Q;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    if (name == "back") {
+        return Key::Escape;
+    }
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        if (name == KeyName(static_cast<Key>(i))) {
+            return static_cast<Key>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+const char* KeyName(Key key) {
+    switch (key) {
+        case Key::Escape:
+            return "escape";
+        case Key::Enter:
+            return "enter";
+        case Key::Space:
+            return "space";
+        case Key::Backspace:
+            return "backspace";
+        case Key::F11:
+            return "f11";
+        case Key::Q:
+            return "q";
+        case Key::Count:
+            break;
+    }
+    return "?";
+}
+
+Input::Input(Engine& engine)
+    : _engine(engine),
+      _hook(engine.AddHook(Phase::Input, order::kKeyInput, [this] { ApplyQueued(); })) {}
+
+Input::~Input() {
+    _engine.RemoveHook(_hook);
+}
+
+void Input::KeyDown(Key key) {
+    _queued.push_back({key, true});
+}
+
+void Input::KeyUp(Key key) {
+    _queued.push_back({key, false});
+}
+
+void Input::ApplyQueued() {
+    for (int i = 0; i < kCount; ++i) {
+        _down[i] = false;
+        _up[i] = false;
+    }
+    for (const Change& change : _queued) {
+        const int i = Index(change.key);
+        if (change.down && !_held[i]) {
+            _down[i] = true;
+            _held[i] = true;
+        } else if (!change.down && _held[i]) {
+            _up[i] = true;
+            _held[i] = false;
+        }
+    }
+    _queued.clear();
+}
+
+}  // namespace engine::app

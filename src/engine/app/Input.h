@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/Engine.h"
+
+namespace engine::app {
+
+/// The keys the game reads. Escape is also the Android back key.
+enum class Key { Escape, Enter, Space, Backspace, F11, Q, Count };
+
+/// Maps an SDL key code to our key; nullopt for keys the game does not read.
+std::optional<Key> KeyFromSdl(int sdlKeycode);
+/// Maps a script's key name ("escape", "back", "enter", …) to our key.
+std::optional<Key> KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+namespace order {
+/// Key state is settled before the pointer is dispatched, so that handlers see this frame's keys.
+constexpr int kKeyInput = kEventSystem - 1;
+}  // namespace order
+
+/// Key state per frame, as an engine system (`engine.System<app::Input>()`). Presses and
+/// releases queued between frames take effect in the next input phase and last that one frame:
+/// a key pressed and released between two frames still reads "went down" in the next one.
+class Input {
+  public:
+    explicit Input(Engine& engine);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    /// Queued; `repeat` presses of a held key (auto-repeat) are ignored by the caller.
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+
+    /// Went down during this frame.
+    bool GetKeyDown(Key key) const { return _down[Index(key)]; }
+    /// Went up during this frame.
+    bool GetKeyUp(Key key) const { return _up[Index(key)]; }
+    /// Held at the end of this frame's input phase.
+    bool GetKey(Key key) const { return _held[Index(key)]; }
+
+    /// The event system follows one pointer only; with multi-touch off the window layer
+    /// delivers the first finger and drops the others.
+    void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
+    bool MultiTouchEnabled() const { return _multiTouch; }
+
+  private:
+    static constexpr int kCount = static_cast<int>(Key::Count);
+    static int Index(Key key) { return static_cast<int>(key); }
+    void ApplyQueued();
+
+    struct Change {
+        Key key;
+        bool down;
+    };
+    Engine& _engine;
+    Engine::HookId _hook;
+    std::vector<Change> _queued;
+    bool _down[kCount] = {};
+    bool _up[kCount] = {};
+    bool _held[kCount] = {};
+    bool _multiTouch = false;
+};
+
+}  // namespace engine::app
