@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/di/LifetimeScope.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +29,9 @@
 #include "gridlet/interaction/ShapeComponent.h"
 #include "gridlet/interaction/ShapeHolder.h"
 #include "gridlet/interaction/ShapePanel.h"
+#include "gridlet/persistence/PreferenceDataSource.h"
+#include "gridlet/persistence/PreferenceKeys.h"
+#include "gridlet/persistence/TempDataDirectory.h"
 #include "gridlet/screens/GameScreenRegistrations.h"
 
 namespace gridlet::fixtures {
@@ -172,7 +177,35 @@ protected:
         return pointer;
     }
 
+    /// A preference store on a fresh temporary directory (made on the first call, then kept),
+    /// installed as the engine's as the composition root installs the player's. Each call
+    /// opens a new store object on the same directory, as a restarted game would.
+    engine::storage::PreferenceStore& InstallPreferenceStore() {
+        if (!dataDirectory) {
+            dataDirectory = std::make_unique<TempDataDirectory>();
+        }
+        auto store = std::make_shared<engine::storage::PreferenceStore>(dataDirectory->Path(), engine.GetLog());
+        engine.SetSystem<engine::storage::PreferenceStore>(store);
+        preferences = store.get();
+        return *store;
+    }
+    /// The turn pipeline and the saved game, with the saved-game data source on the installed
+    /// store (installing one when there is none). Use it as (or inside) the extra configure.
+    void RegisterTurnPipeline(engine::di::ContainerBuilder& b) {
+        if (preferences == nullptr) {
+            InstallPreferenceStore();
+        }
+        screens::BuildBoardStatusChecked(b);
+        screens::BuildSaveLoadSystem(b);
+        b.RegisterInstance(std::make_shared<persistence::PreferenceDataSource>(*preferences,
+                                                                               persistence::GAME_SESSION_DATA_PREF))
+            .As<persistence::IDataSource>();
+    }
+
+    // Before the engine: the store it owns closes before the directory goes.
+    std::unique_ptr<TempDataDirectory> dataDirectory;
     engine::app::Engine engine;
+    engine::storage::PreferenceStore* preferences = nullptr;
     engine::scene::SceneObject* canvas = nullptr;
     engine::scene::SceneObject* screen = nullptr;
     engine::di::LifetimeScope* scope = nullptr;

@@ -12,12 +12,15 @@ using engine::scene::SceneObject;
 
 namespace {
 
+// The panel spans the bar (its layout node slides with the game screen); the slots sit on the
+// left and the holder, carried along, on the right.
 SceneObject* BuildPanel(SceneObject& bar) {
-    SceneObject* panel = build::Child(bar, "ShapePanel", {3 * kSlotSize, kBottomBarHeight}, {-kHolderSize / 2 - 10, 0});
+    SceneObject* panel = build::Fill(bar, "ShapePanel");
+    const float firstSlot = -kBottomBarWidth / 2 + kSlotSize / 2 + 10;
     std::vector<interaction::ShapeContainer*> slots;
     for (int i = 0; i < 3; ++i) {
         SceneObject* slot =
-            build::Child(*panel, "ShapeContainer" + std::to_string(i), {kSlotSize, kSlotSize}, {(i - 1) * kSlotSize, 0});
+            build::Child(*panel, "ShapeContainer" + std::to_string(i), {kSlotSize, kSlotSize}, {firstSlot + i * kSlotSize, 0});
         slots.push_back(slot->AddComponent<interaction::ShapeContainer>());
     }
     panel->AddComponent<interaction::ShapePanel>(slots);
@@ -25,7 +28,7 @@ SceneObject* BuildPanel(SceneObject& bar) {
 }
 
 SceneObject* BuildHolder(SceneObject& bar) {
-    const float x = 3 * kSlotSize / 2 - 10 + 20;
+    const float x = kBottomBarWidth / 2 - kHolderSize / 2 - 10;
     SceneObject* holder = build::Child(bar, "ShapeHolder", {kHolderSize, kHolderSize}, {x, 0});
     SceneObject* background = build::Fill(*holder, "SafeBoxBackground");
     SceneObject* inactive = build::Fill(*background, "Inactive");
@@ -46,8 +49,7 @@ SceneObject* BuildHolder(SceneObject& bar) {
 engine::scene::Template BottomBarTemplate() {
     return engine::scene::Template::Plain("BottomBar", [](SceneObject& root) {
         root.Transform().Place({0.5f, 0.5f}, {kBottomBarWidth, kBottomBarHeight});
-        BuildPanel(root);
-        BuildHolder(root);
+        BuildHolder(*BuildPanel(root));
     });
 }
 

@@ -41,3 +41,35 @@ engine::ui::Image* AddSlicedImage(engine::scene::SceneObject& object, SpritePtr 
 }
 
 }  // namespace gridlet::content::build
+
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "gridlet/platform/ZoomByTouchComponent.h"
+
+namespace gridlet::content::build {
+
+engine::ui::TextLabel* AddLabel(engine::scene::SceneObject& object, const std::string& text, float fontSize,
+                                engine::Color color, engine::ui::TextAnchor alignment) {
+    auto* label = object.AddComponent<engine::ui::TextLabel>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::string& name, engine::Vector2 size,
+                              engine::Vector2 position, SpritePtr face, SpritePtr icon, float iconSize,
+                              engine::Vector2 anchor) {
+    engine::scene::SceneObject* object = Child(parent, name, size, position, anchor);
+    auto* image = AddImage(*object, std::move(face), {1, 1, 1, 1}, true);
+    image->SetType(engine::ui::ImageType::Sliced);
+    if (icon) {
+        AddImage(*Child(*object, "Icon", {iconSize, iconSize}, {0, 4}), std::move(icon));
+    }
+    object->AddComponent<platform::ZoomByTouchComponent>();
+    return object->AddComponent<engine::ui::Button>();
+}
+
+}  // namespace gridlet::content::build

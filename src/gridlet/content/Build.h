@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextAnchor.h"
 #include "gridlet/content/CellArt.h"
 
 /// Small helpers the template builders share.
@@ -22,5 +23,23 @@ engine::ui::Image* AddImage(engine::scene::SceneObject& object, SpritePtr sprite
                             engine::Color color = {1, 1, 1, 1}, bool raycastTarget = false);
 engine::ui::Image* AddSlicedImage(engine::scene::SceneObject& object, SpritePtr sprite,
                                   engine::Color color = {1, 1, 1, 1}, bool raycastTarget = false);
+
+}  // namespace gridlet::content::build
+
+namespace engine::ui {
+class Button;
+class TextLabel;
+}
+
+namespace gridlet::content::build {
+
+/// A label in the theme's rounded font.
+engine::ui::TextLabel* AddLabel(engine::scene::SceneObject& object, const std::string& text, float fontSize,
+                                engine::Color color, engine::ui::TextAnchor alignment);
+/// A button that looks pressable: a face (the raycast target), an optional icon, and the press
+/// shrink.
+engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::string& name, engine::Vector2 size,
+                              engine::Vector2 position, SpritePtr face, SpritePtr icon = nullptr,
+                              float iconSize = 0, engine::Vector2 anchor = {0.5f, 0.5f});
 
 }  // namespace gridlet::content::build

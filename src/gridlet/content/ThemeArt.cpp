@@ -36,17 +36,13 @@ SpritePtr PaperBackground() {
 }
 
 SpritePtr TopLeaf() {
+    // Kept to the upper part of its box, so the action bar below stays clear.
     return Svg("leaf-top", 1080, 360,
                std::string(kLeafDefs) +
-                   R"svg(<path d="M-20 40 C220 120 520 90 760 20" stroke="#5a8a45" stroke-width="10" fill="none" stroke-linecap="round"/>)svg"
-                   + Leaf(120, 80, 60, 1.6)
-                   + Leaf(250, 100, 100, 1.3)
-                   + Leaf(380, 95, 50, 1.8)
-                   + Leaf(520, 70, 110, 1.4)
-                   + Leaf(640, 45, 40, 1.5)
-                   + Leaf(60, 60, 120, 1.2)
-                   + Leaf(900, 0, 130, 2.2)
-                   + Leaf(1010, 10, 95, 1.7));
+                   R"svg(<path d="M-20 30 C220 80 520 60 760 14 C880 -6 1000 0 1100 10" stroke="#5a8a45" stroke-width="9" fill="none" stroke-linecap="round"/>)svg" +
+                   Leaf(60, 45, 35, 1.2) + Leaf(170, 62, 150, 1.1) + Leaf(300, 70, 30, 1.35) + Leaf(430, 66, 155, 1.15) +
+                   Leaf(560, 50, 25, 1.3) + Leaf(690, 28, 150, 1.1) + Leaf(830, 8, 30, 1.25) + Leaf(960, 4, 160, 1.2) +
+                   Leaf(1040, 8, 40, 1.0));
 }
 
 SpritePtr BottomLeaf() {

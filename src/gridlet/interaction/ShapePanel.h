@@ -16,9 +16,9 @@ class ShapeComponent;
 
 using ShapePredicate = std::function<bool(const gameplay::Shape&)>;
 
-class IShapePanel {
+/// The panel as the rest of the game sees it; its layout node slides with the game screen.
+class IShapePanel : public gameplay::ITransformProvider {
 public:
-    virtual ~IShapePanel() = default;
     virtual int ContainersCount() const = 0;
     /// The i-th template goes to the i-th slot; null entries are refused.
     virtual void SetShapes(const std::vector<const engine::scene::Template*>& templates) = 0;
@@ -43,7 +43,6 @@ public:
 class ShapePanel final : public engine::scene::Component,
                          public engine::di::Injectable<ShapePanel>,
                          public IShapePanel,
-                         public gameplay::ITransformProvider,
                          public IDropContainerProvider {
 public:
     explicit ShapePanel(std::vector<ShapeContainer*> shapeContainers) : _shapeContainers(std::move(shapeContainers)) {}

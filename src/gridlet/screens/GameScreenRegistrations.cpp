@@ -1,6 +1,14 @@
 #include "gridlet/screens/GameScreenRegistrations.h"
 
 #include "gridlet/gameplay/BoardHighlightingManager.h"
+#include "gridlet/gameplay/BoardValidator.h"
+#include "gridlet/gameplay/ComboHandler.h"
+#include "gridlet/gameplay/GameBoardValidationController.h"
+#include "gridlet/gameplay/GameStateChangeHandler.h"
+#include "gridlet/gameplay/GameStatusConditionNotifier.h"
+#include "gridlet/gameplay/LineDroppingService.h"
+#include "gridlet/gameplay/ShapeHolderValidator.h"
+#include "gridlet/gameplay/ShapePanelValidator.h"
 #include "gridlet/gameplay/BoardLogbook.h"
 #include "gridlet/gameplay/BoardPresenter.h"
 #include "gridlet/gameplay/CellSpriteProvider.h"
@@ -13,6 +21,9 @@
 #include "gridlet/interaction/DragAndDropService.h"
 #include "gridlet/interaction/ShapeHolder.h"
 #include "gridlet/interaction/ShapePanel.h"
+#include "gridlet/persistence/GameDataInteractionService.h"
+#include "gridlet/persistence/GameSessionDataLoadService.h"
+#include "gridlet/persistence/IDataSource.h"
 
 namespace gridlet::screens {
 
@@ -57,6 +68,39 @@ void BuildDragAndDropService(ContainerBuilder& builder) {
                                DropContainersRegistry&>();
     builder.RegisterInstance(std::make_shared<DropContainersRegistry>()).AsSelf();
     builder.RegisterComponentInHierarchy<DragAndDropEngine>().AsSelf();
+}
+
+void BuildBoardStatusChecked(ContainerBuilder& builder) {
+    builder
+        .Register<GameStateChangeHandler, GameBoardValidationController&, GameStatusConditionNotifier&,
+                  persistence::GameSessionDataLoadService&>(Lifetime::Scoped)
+        .AsSelf()
+        .As<IObjectInsertedListener>();
+    builder.Register<BoardValidator, IGameBoard&, LineDroppingService&>(Lifetime::Scoped).AsSelf();
+    builder.Register<ShapePanelValidator, IShapePanel&, IShapeGenerationManager&, IGameBoard&>(Lifetime::Scoped)
+        .AsSelf();
+    builder.Register<ShapeHolderValidator, IShapeHolder&, IGameBoard&>(Lifetime::Scoped).AsSelf();
+    builder.RegisterInstance(std::make_shared<ComboHandler>()).As<IComboHandler>();
+    builder
+        .Register<GameBoardValidationController, BoardValidator&, ShapeHolderValidator&, ShapePanelValidator&>(
+            Lifetime::Scoped)
+        .AsSelf();
+    builder.Register<GameStatusConditionNotifier, IGameBoard&, IShapeHolder&, IShapePanel&>(Lifetime::Scoped)
+        .AsSelf();
+    builder.Register<LineDroppingService, IComboHandler&, IScoreController&, IGameBoard&>(Lifetime::Scoped)
+        .AsSelf();
+}
+
+void BuildSaveLoadSystem(ContainerBuilder& builder) {
+    builder
+        .Register<persistence::GameDataInteractionService, IBoardCellContainersProvider&, IShapePanel&,
+                  IScoreController&, IShapeHolder&, GameBoardCellSpawner&, ShapeFactory, ShapeProvider&>(
+            Lifetime::Scoped)
+        .AsSelf();
+    builder
+        .Register<persistence::GameSessionDataLoadService, persistence::GameDataInteractionService&,
+                  persistence::IDataSource&>(Lifetime::Scoped)
+        .AsSelf();
 }
 
 }  // namespace gridlet::screens

@@ -11,5 +11,11 @@ void RegisterShapeSources(engine::di::ContainerBuilder& builder);
 void BuildInstantiateWidgets(engine::di::ContainerBuilder& builder);
 /// Registry, service and engine of drag and drop.
 void BuildDragAndDropService(engine::di::ContainerBuilder& builder);
+/// The turn pipeline: insertion handler, validators and their controller, combo finding, the
+/// move-availability check and line clearing.
+void BuildBoardStatusChecked(engine::di::ContainerBuilder& builder);
+/// The saved game: conversion to and from the live game, loading and saving. The data source
+/// (IDataSource) comes from the application scope.
+void BuildSaveLoadSystem(engine::di::ContainerBuilder& builder);
 
 }  // namespace gridlet::screens

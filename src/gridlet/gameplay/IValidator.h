@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/async/Task.h"
+#include "gridlet/gameplay/BoardInterfaces.h"
+#include "gridlet/interaction/DragAndDropInterfaces.h"
+#include "gridlet/interaction/ShapePanel.h"
+
+namespace gridlet::gameplay {
+
+/// One step of the turn pipeline.
+class IValidator {
+  public:
+    virtual ~IValidator() = default;
+    /// `dropContainer` received the shape; null for the pass when a game screen starts.
+    virtual engine::async::Task<> Validate_async(interaction::IDropContainer* dropContainer) = 0;
+};
+
+/// Whether a shape fits anywhere on the board as it is when the predicate is called.
+interaction::ShapePredicate CanBePlacedOn(IGameBoard& gameBoard);
+
+}  // namespace gridlet::gameplay

@@ -1,0 +1,13 @@
+#include "gridlet/gameplay/ShapeHolderValidator.h"
+
+#include "engine/async/Waits.h"
+
+namespace gridlet::gameplay {
+
+engine::async::Task<> ShapeHolderValidator::Validate_async(interaction::IDropContainer*) {
+    co_await engine::async::NextFrame(_lifetime.Token());
+    _shapeHolder.SetIsShapeCanBeInserted(CanBePlacedOn(_gameBoard));
+    _shapeHolder.InvalidateBackground();
+}
+
+}  // namespace gridlet::gameplay

@@ -1,0 +1,17 @@
+#include "gridlet/gameplay/ShapePanelValidator.h"
+
+#include "engine/async/Waits.h"
+
+namespace gridlet::gameplay {
+
+engine::async::Task<> ShapePanelValidator::Validate_async(interaction::IDropContainer*) {
+    co_await engine::async::NextFrame(_lifetime.Token());
+    if (_shapePanel.IsAllContainersEmpty()) {
+        _shapeGenerationManager.FillRandomShapes();
+    } else {
+        _shapePanel.ReorderShapes();
+    }
+    _shapePanel.SetIsShapeCanBeInserted(CanBePlacedOn(_gameBoard));
+}
+
+}  // namespace gridlet::gameplay

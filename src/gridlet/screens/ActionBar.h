@@ -1,0 +1,103 @@
+#pragma once
+
+#include "gridlet/gameplay/RestartService.h"
+#include "gridlet/persistence/GameSessionDataLoadService.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/ScreenService.h"
+
+#include <memory>
+
+#include "engine/di/Injectable.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "gridlet/gameplay/BoardInterfaces.h"
+#include "gridlet/gameplay/ScoreController.h"
+
+
+namespace gridlet::screens {
+
+
+class IActionBar : public gameplay::ITransformProvider {
+public:
+    virtual void Setup() = 0;
+};
+
+/// Home and pause, and the restart the pause dialog runs when the player confirms it.
+class ActionBarButtonsObserver {
+public:
+    ActionBarButtonsObserver(engine::ui::Button& homeButton, engine::ui::Button& pauseButton,
+                             ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
+                             persistence::GameSessionDataLoadService& gameSessionDataLoadService,
+                             GamesEventsHolder& gamesEventsHolder)
+        : _homeButton(homeButton),
+          _pauseButton(pauseButton),
+          _screenService(screenService),
+          _gameRestartService(gameRestartService),
+          _gameSessionDataLoadService(gameSessionDataLoadService),
+          _gamesEventsHolder(gamesEventsHolder) {}
+
+    void Enable();
+    void Disable();
+    void OnHome();
+    void OnPause();
+    void OnGameRestart();
+
+private:
+    // The buttons are children of the action bar, which owns this observer.
+    engine::ui::Button& _homeButton;
+    engine::ui::Button& _pauseButton;
+    ScreenService& _screenService;
+    gameplay::GameRestartService& _gameRestartService;
+    persistence::GameSessionDataLoadService& _gameSessionDataLoadService;
+    GamesEventsHolder& _gamesEventsHolder;
+};
+
+/// The top piece of the game screen.
+class UniversalActionBarComponent final : public engine::scene::Component,
+                                          public engine::di::Injectable<UniversalActionBarComponent>,
+                                          public IActionBar {
+public:
+    UniversalActionBarComponent(engine::ui::Button* homeButton, engine::ui::Button* pauseButton)
+        : _homeButton(homeButton), _pauseButton(pauseButton) {}
+
+    void Build(ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
+               persistence::GameSessionDataLoadService& gameSessionDataLoadService,
+               GamesEventsHolder& gamesEventsHolder);
+    void Setup() override;
+    engine::scene::RectTransform& RectTransform() override { return Transform(); }
+    ActionBarButtonsObserver* ButtonsObserver() const { return _buttonsObserver.get(); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::ui::Button* _homeButton;
+    engine::ui::Button* _pauseButton;
+    ScreenService* _screenService = nullptr;
+    std::unique_ptr<ActionBarButtonsObserver> _buttonsObserver;
+    gameplay::GameRestartService* _gameRestartService = nullptr;
+    persistence::GameSessionDataLoadService* _gameSessionDataLoadService = nullptr;
+    GamesEventsHolder* _gamesEventsHolder = nullptr;
+};
+
+/// The score and best-score labels.
+class ScoreComponent final : public engine::scene::Component, public engine::di::Injectable<ScoreComponent> {
+public:
+    ScoreComponent(engine::ui::TextLabel* score, engine::ui::TextLabel* scoreBest)
+        : _score(score), _scoreBest(scoreBest) {}
+
+    void Build(gameplay::IScoreController& scoreController);
+    void OnScore(int value) { _score->SetText(std::to_string(value)); }
+    void OnBestScore(int value) { _scoreBest->SetText(std::to_string(value)); }
+
+protected:
+    void OnDisable() override;
+
+private:
+    engine::ui::TextLabel* _score;
+    engine::ui::TextLabel* _scoreBest;
+    gameplay::IScoreController* _scoreController = nullptr;
+};
+
+}  // namespace gridlet::screens

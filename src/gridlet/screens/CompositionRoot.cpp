@@ -1,0 +1,26 @@
+#include "gridlet/screens/CompositionRoot.h"
+
+#include "engine/app/Engine.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "gridlet/content/ScreenTemplates.h"
+#include "gridlet/screens/ScreenProvider.h"
+#include "gridlet/screens/Startup.h"
+
+namespace gridlet::screens {
+
+void BuildApplication(engine::app::Engine& engine, const std::filesystem::path& dataDir) {
+    if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
+        engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(dataDir, engine.GetLog()));
+    }
+    engine::scene::SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    canvas->AddComponent<engine::ui::CanvasScaler>();
+    engine::scene::SceneObject* screensNode = content::BuildStartScene(*canvas);
+    canvas->AddComponent<ScreenProvider>(content::ScreenTemplates(), screensNode);
+    // Builds the container now; its start step opens the main screen in the next frame.
+    canvas->AddComponent<TessalyLifetimeScope>();
+}
+
+}  // namespace gridlet::screens

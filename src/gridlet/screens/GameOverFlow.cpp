@@ -1,0 +1,46 @@
+#include "gridlet/screens/GameOverFlow.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/async/Waits.h"
+#include "gridlet/screens/GameOverScreen.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/NoMoreMovesAlert.h"
+#include "gridlet/screens/ScreenService.h"
+
+namespace gridlet::screens {
+
+GameOverFlowConfig::GameOverFlowConfig(float noMoreMoveDuration,
+                                       screens::GameOverScreenConfig gameOverScreenConfig)
+    : NoMoreMoveDuration(noMoreMoveDuration),
+      GameOverScreenConfig(std::move(gameOverScreenConfig)) {
+    if (!(noMoreMoveDuration >= 0)) {
+        throw std::invalid_argument(
+            "GameOverFlowConfig: the no-more-moves alert needs a duration of zero or more "
+            "seconds.");
+    }
+}
+
+GameOverFlow::GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder)
+    : _screenService(screenService), _gamesEventsHolder(gamesEventsHolder) {}
+
+void GameOverFlow::StartFlow(GameOverFlowConfig config) {
+    engine::async::Forget(RunAsync(_screenService, _gamesEventsHolder, std::move(config)));
+}
+
+// Static: the frame holds only the application-wide services and its own copy of the config.
+engine::async::Task<> GameOverFlow::RunAsync(ScreenService& screenService,
+                                             GamesEventsHolder& gamesEventsHolder,
+                                             GameOverFlowConfig config) {
+    gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Invoke();
+    screenService.CreateScreen<NoMoreMovesAlert>(true);
+    co_await engine::async::Delay(config.NoMoreMoveDuration);
+    screenService.RemoveScreen<NoMoreMovesAlert>();
+    const screens::GameOverScreenConfig& screenConfig = config.GameOverScreenConfig;
+    gamesEventsHolder.GameSessionFinish_Event.Invoke(screenConfig.GameOverScreenType());
+    gamesEventsHolder.GameOverScreen_Show_Event.Invoke(screenConfig);
+    screenService.CreateScreen<GameOverScreen>(true)->Init(screenConfig);
+}
+
+}  // namespace gridlet::screens

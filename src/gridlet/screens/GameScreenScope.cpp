@@ -1,0 +1,61 @@
+#include "gridlet/screens/GameScreenScope.h"
+
+#include "gridlet/gameplay/GameStatusConditionNotifier.h"
+#include "gridlet/gameplay/RestartService.h"
+#include "gridlet/persistence/GameSessionDataLoadService.h"
+#include "gridlet/screens/ActionBar.h"
+#include "gridlet/screens/GameOverFlow.h"
+#include "gridlet/screens/GameOverStatusObserver.h"
+#include "gridlet/screens/GameScreenRegistrations.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/ScreenService.h"
+#include "gridlet/screens/UniversalGameScreen.h"
+
+namespace gridlet::screens {
+
+using engine::di::ContainerBuilder;
+using engine::di::Lifetime;
+using namespace gridlet::gameplay;
+
+void RegisterGameScreen(ContainerBuilder& builder) {
+    builder.RegisterComponentInHierarchy<UniversalGameScreen>().AsSelf();
+    RegisterShapeSources(builder);
+    builder.RegisterComponentInHierarchy<UniversalGameScreenAnimationController>().AsSelf();
+    BuildInstantiateWidgets(builder);
+    BuildScreenWidgets(builder);
+    BuildDragAndDropService(builder);
+    BuildBoardStatusChecked(builder);
+    BuildGameOver(builder);
+    BuildRestartService(builder);
+    BuildSaveLoadSystem(builder);
+    // Components with injection methods that no row names get their collaborators too.
+    builder.AutoInjectHierarchy();
+}
+
+void BuildScreenWidgets(ContainerBuilder& builder) {
+    builder.RegisterComponentInHierarchy<UniversalActionBarComponent>().As<IActionBar>();
+    builder.RegisterComponentInHierarchy<ScoreComponent>().AsSelf();
+    builder.RegisterComponentInHierarchy<GamePlayPrefabProvider>()
+        .As<common::IComponentProvider<engine::scene::Component>>();
+    builder.RegisterComponentInHierarchy<GamePlayContainerProvider>().AsSelf();
+}
+
+void BuildGameOver(ContainerBuilder& builder) {
+    builder.RegisterEntryPoint<GameOverStatusObserver, GameStatusConditionNotifier&, GameOverFlow&,
+                               IScoreController&, ScreenService&, GameRestartService&,
+                               persistence::GameSessionDataLoadService&>();
+    builder.Register<GameOverFlow, ScreenService&, GamesEventsHolder&>(Lifetime::Scoped).AsSelf();
+}
+
+void BuildRestartService(ContainerBuilder& builder) {
+    builder.Register<BoardRestartHandler, IBoardCellContainersProvider&, IGameBoard&>(Lifetime::Scoped)
+        .As<IRestartHandler>();
+    builder.Register<HolderRestartHandler, interaction::IShapeHolder&>(Lifetime::Scoped).As<IRestartHandler>();
+    builder.Register<PanelRestartHandler, interaction::IShapePanel&, IShapeGenerationManager&>(Lifetime::Scoped)
+        .As<IRestartHandler>();
+    builder.Register<ScoreRestartHandler, IScoreController&>(Lifetime::Scoped).As<IRestartHandler>();
+    builder.Register<GameRestartService, std::vector<IRestartHandler*>, GamesEventsHolder&>(Lifetime::Singleton)
+        .AsSelf();
+}
+
+}  // namespace gridlet::screens

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/di/ContainerBuilder.h"
+
+namespace gridlet::screens {
+
+/// Every registration of the game screen's scope, in the scope's order.
+void RegisterGameScreen(engine::di::ContainerBuilder& builder);
+/// The action bar, its score labels and the game screen's template and layout providers.
+void BuildScreenWidgets(engine::di::ContainerBuilder& builder);
+/// The game-over observer and flow.
+void BuildGameOver(engine::di::ContainerBuilder& builder);
+/// The restart handlers (called in registration order) and the restart service.
+void BuildRestartService(engine::di::ContainerBuilder& builder);
+
+}  // namespace gridlet::screens

@@ -1,0 +1,71 @@
+#include "gridlet/screens/MainScreen.h"
+
+#include "engine/async/Waits.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/ui/TweenShortcuts.h"
+#include "gridlet/persistence/IDataSource.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/ScreenService.h"
+#include "gridlet/screens/UniversalGameScreen.h"
+
+namespace gridlet::screens {
+
+void MainScreenButtonObserver::Build(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+                                     persistence::IDataSource& gameSessionData) {
+    _screenService = &screenService;
+    _gamesEventsHolder = &gamesEventsHolder;
+    _gameSessionData = &gameSessionData;
+    _playListener = _playButton->OnClick().AddListener([this] { OnPlayButton(); });
+    _settingsListener = _settingsButton->OnClick().AddListener([this] { OnSettingsButton(); });
+}
+
+void MainScreenButtonObserver::OnDisable() {
+    _playButton->OnClick().RemoveListener(_playListener);
+    _settingsButton->OnClick().RemoveListener(_settingsListener);
+}
+
+void MainScreenButtonObserver::OnPlayButton() {
+    const bool isNewGame = !_gameSessionData->IsDataExists();
+    _gamesEventsHolder->MainScreen_PlayButton_Pressed.Invoke(isNewGame);
+    _gamesEventsHolder->GameScreen_Show_Event.Invoke(InGameScreen::Main, isNewGame);
+    UniversalGameScreen* game = _screenService->CreateScreen<UniversalGameScreen>(true);
+    game->Bootstrap(InGameScreen::Main);
+    _screenService->RemoveScreen<MainScreen>();
+}
+
+void MainScreenButtonObserver::OnSettingsButton() {
+    // The settings dialog opens here once it exists; until then the press is only announced.
+    _gamesEventsHolder->MainScreen_SettingsButton_Pressed.Invoke();
+}
+
+void MainScreenAnimationController::PerformOpenAnimation() {
+    if (!_initialAnimationsShown) {
+        _parts.mainContent->SetAlpha(0);
+        engine::ui::DOFade(_parts.mainContent, 1, 1.5f).SetDelay(0.5f);
+        _initialAnimationsShown = true;
+        return;
+    }
+    const std::pair<engine::scene::RectTransform*, float> parts[] = {
+        {_parts.settingButton, 0.f}, {_parts.logo, 0.05f}, {_parts.playButton, 0.03f}};
+    for (auto [part, delay] : parts) {
+        part->SetLocalPosition({-OUT_OF_SCREEN_RANGE, 0, 0});
+        engine::tween::DOLocalMoveX(*part, 0, _duration).SetDelay(delay);
+    }
+}
+
+engine::async::Task<> MainScreenAnimationController::PerformCloseAnimation() {
+    std::vector<engine::tween::Tween> tweens;
+    const std::pair<engine::scene::RectTransform*, float> parts[] = {
+        {_parts.settingButton, 0.f}, {_parts.logo, 0.05f}, {_parts.playButton, 0.03f}};
+    for (auto [part, delay] : parts) {
+        tweens.push_back(engine::tween::DOLocalMoveX(*part, -OUT_OF_SCREEN_RANGE, _duration).SetDelay(delay));
+    }
+    // Tween handles stay safe after their targets die, so this frame needs nothing else.
+    while (std::any_of(tweens.begin(), tweens.end(), [](const auto& t) { return t.IsActive(); })) {
+        co_await engine::async::NextFrame();
+    }
+}
+
+void MainScreenAnimationController::OnDestroy() { engine::tween::KillAll(_parts.mainContent); }
+
+}  // namespace gridlet::screens

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "gridlet/persistence/IDataSource.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/ScreenService.h"
+
+#include "engine/async/Task.h"
+#include "engine/di/Injectable.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "gridlet/screens/ScreenAnimation.h"
+#include "gridlet/screens/ScreenView.h"
+
+
+namespace gridlet::screens {
+
+
+/// The first screen: play (continue the stored game or start one) and settings.
+class MainScreen final : public ScreenView {};
+
+/// The play and settings buttons of the main screen.
+class MainScreenButtonObserver final : public engine::scene::Component,
+                                       public engine::di::Injectable<MainScreenButtonObserver> {
+public:
+    MainScreenButtonObserver(engine::ui::Button* settingsButton, engine::ui::Button* playButton)
+        : _settingsButton(settingsButton), _playButton(playButton) {}
+
+    void Build(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+               persistence::IDataSource& gameSessionData);
+    void OnPlayButton();
+    void OnSettingsButton();
+
+protected:
+    void OnDisable() override;
+
+private:
+    engine::ui::Button* _settingsButton;  // children of the main screen
+    engine::ui::Button* _playButton;
+    ScreenService* _screenService = nullptr;
+    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    persistence::IDataSource* _gameSessionData = nullptr;
+    engine::ui::ButtonClickedEvent::ListenerId _playListener = 0;
+    engine::ui::ButtonClickedEvent::ListenerId _settingsListener = 0;
+};
+
+/// The first main screen of a run fades in; later ones slide their parts in from the left.
+class MainScreenAnimationController final : public engine::scene::Component,
+                                            public IOpenAnimation,
+                                            public ICloseAnimation {
+public:
+    static constexpr float OUT_OF_SCREEN_RANGE = 500.f;
+
+    struct Parts {
+        engine::ui::CanvasGroup* mainContent;
+        engine::scene::RectTransform* settingButton;
+        engine::scene::RectTransform* logo;
+        engine::scene::RectTransform* playButton;
+    };
+    explicit MainScreenAnimationController(Parts parts, float duration = 0.3f) : _parts(parts), _duration(duration) {}
+
+    void PerformOpenAnimation() override;
+    engine::async::Task<> PerformCloseAnimation() override;
+
+    /// Only the very first main screen of a process fades in.
+    static bool InitialAnimationsShown() { return _initialAnimationsShown; }
+    static void ResetInitialAnimationsForTests() { _initialAnimationsShown = false; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    Parts _parts;  // below this object
+    float _duration;
+    static inline bool _initialAnimationsShown = false;
+};
+
+}  // namespace gridlet::screens

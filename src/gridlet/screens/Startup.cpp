@@ -1,0 +1,64 @@
+#include "gridlet/screens/Startup.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/Input.h"
+#include "engine/storage/PreferenceStore.h"
+#include "gridlet/persistence/PreferenceDataSource.h"
+#include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/MainScreen.h"
+#include "gridlet/screens/RootContainer.h"
+#include "gridlet/screens/ScreenProvider.h"
+#include "gridlet/screens/ScreenService.h"
+
+namespace gridlet::screens {
+
+using engine::di::Lifetime;
+
+void GameBootStrap::Install() {
+    _screenService.Install(_screenProvider.GetRegisteredScreens(), _screenProvider.GetContainer());
+    _gamesEventsHolder.MainScreen_Show_Event.Invoke(InGameScreen::AppOpen);
+    _screenService.CreateScreen<MainScreen>(true);
+    _containerController.Install();
+}
+
+void BackPressNotifierService::Tick() {
+    if (engine::app::Engine::Current().System<engine::app::Input>().GetKeyDown(engine::app::Key::Escape)) {
+        OnBackPressed.Invoke();
+    }
+}
+
+namespace {
+
+engine::storage::PreferenceStore& Store() {
+    auto* store = engine::app::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
+    if (store == nullptr) {
+        throw std::logic_error("The preference store must be installed before the application scope is built.");
+    }
+    return *store;
+}
+
+}  // namespace
+
+void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
+    builder.RegisterEntryPoint<GridletGameInstallerInstaller, GameBootStrap&>();
+    builder.Register<GameBootStrap, ScreenProvider&, ScreenService&, RootContainerController&, GamesEventsHolder&>(
+        Lifetime::Singleton);
+    builder.Register<ScreenService, engine::di::Resolver&>(Lifetime::Singleton);
+    builder.RegisterInstance(std::make_shared<BackPressNotifierService>())
+        .AsImplementedInterfaces()
+        .AsSelf();
+    builder.RegisterInstance(std::make_shared<persistence::SettingDataPreferences>(Store()))
+        .As<persistence::ISettingsData>();
+    builder.RegisterComponentInHierarchy<ScreenProvider>().AsSelf();
+    builder.RegisterComponentInHierarchy<RootContainerController>().AsSelf();
+    builder.RegisterInstance(std::make_shared<GamesEventsHolder>()).AsSelf();
+    BuildSaveLoadSystem(builder);
+}
+
+void TessalyLifetimeScope::BuildSaveLoadSystem(engine::di::ContainerBuilder& builder) {
+    builder.RegisterInstance(std::make_shared<persistence::PreferenceDataSource>(Store(), "GAME_SESSION_DATA_PREF"))
+        .As<persistence::IDataSource>();
+}
+
+}  // namespace gridlet::screens

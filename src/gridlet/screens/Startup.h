@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/di/EntryPoints.h"
+#include "engine/di/LifetimeScope.h"
+#include "gridlet/common/Observables.h"
+
+namespace gridlet::screens {
+
+class ScreenProvider;
+class ScreenService;
+class RootContainerController;
+class GamesEventsHolder;
+
+/// Hands the screen templates to the screen service, announces the start and opens the main
+/// screen.
+class GameBootStrap {
+public:
+    GameBootStrap(ScreenProvider& screenProvider, ScreenService& screenService,
+                  RootContainerController& containerController, GamesEventsHolder& gamesEventsHolder)
+        : _screenProvider(screenProvider),
+          _screenService(screenService),
+          _containerController(containerController),
+          _gamesEventsHolder(gamesEventsHolder) {}
+
+    void Install();
+
+private:
+    ScreenProvider& _screenProvider;
+    ScreenService& _screenService;
+    RootContainerController& _containerController;
+    GamesEventsHolder& _gamesEventsHolder;
+};
+
+class GridletGameInstallerInstaller final : public engine::di::IStartable {
+public:
+    explicit GridletGameInstallerInstaller(GameBootStrap& gameBootStrap) : _gameBootStrap(gameBootStrap) {}
+    void Start() override { _gameBootStrap.Install(); }
+
+private:
+    GameBootStrap& _gameBootStrap;
+};
+
+/// Turns the back key (Escape, Android's back) into an announcement; it changes nothing itself.
+class BackPressNotifierService final : public engine::di::ITickable {
+public:
+    common::Event<> OnBackPressed;
+    void Tick() override;
+};
+
+/// The application's scope on the start scene's root.
+class TessalyLifetimeScope final : public engine::di::LifetimeScope {
+public:
+    static void BuildSaveLoadSystem(engine::di::ContainerBuilder& builder);
+
+protected:
+    void Configure(engine::di::ContainerBuilder& builder) override;
+};
+
+}  // namespace gridlet::screens
