@@ -159,3 +159,14 @@ TEST(RectTransformGeometry, ChildRectFollowsAnchorsPivotAndSizeDelta) {
     EXPECT_NEAR(t.WorldPosition().y, world.y, 1e-5);
     EXPECT_NEAR(t.LocalScale().x, 0.5f, 1e-5);
 }
+
+TEST_F(SceneFixture, AFailedInjectionLeavesNoCopyAndLaterCopiesStillWake) {
+    Template t = Template::Make<Marker>("Screen", [&](SceneObject& root) { root.AddComponent<Recorder>(&log); });
+    EXPECT_THROW(t.Instantiate(scene, nullptr, [](SceneObject&) { throw std::runtime_error("no collaborator"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(scene.Roots().empty());
+    EXPECT_TRUE(log.empty()) << "the failed copy ran no creation step";
+    EXPECT_FALSE(scene.Constructing());
+    scene.CreateObject("later")->AddComponent<Recorder>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"later:awake", "later:enable"}));
+}

@@ -85,7 +85,12 @@ void Scene::EndConstruction(SceneObject* root,
         throw std::logic_error("EndConstruction without BeginConstruction.");
     }
     if (beforeAwake && root != nullptr) {
-        beforeAwake(*root);
+        try {
+            beforeAwake(*root);
+        } catch (...) {
+            AbandonConstruction(root);
+            throw;
+        }
     }
     if (--_constructionDepth > 0) {
         return;
@@ -95,6 +100,22 @@ void Scene::EndConstruction(SceneObject* root,
     for (Component* c : pending) {
         AwakeAndEnable(c);
     }
+}
+
+void Scene::AbandonConstruction(SceneObject* root) {
+    if (_constructionDepth <= 0) {
+        throw std::logic_error("AbandonConstruction without BeginConstruction.");
+    }
+    --_constructionDepth;
+    // The copy is about to be destroyed: its components never run their creation steps.
+    std::erase_if(_pendingAwake, [root](Component* c) {
+        for (const SceneObject* o = &c->GetObject(); o != nullptr; o = o->Parent()) {
+            if (o == root) {
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 void Scene::OnComponentAttached(Component* component) {

@@ -35,6 +35,9 @@ public:
     /// (injection) runs on the built root first. Templates copy through this.
     void BeginConstruction();
     void EndConstruction(SceneObject* root, const std::function<void(SceneObject&)>& beforeAwake);
+    /// Ends a construction whose copy failed: the creation steps of everything under `root` are
+    /// dropped (the caller destroys it), the rest goes on as End would.
+    void AbandonConstruction(SceneObject* root);
     bool Constructing() const { return _constructionDepth > 0; }
 
     /// Frame phases driven by the engine.

@@ -13,11 +13,18 @@ SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent, const Inje
     try {
         _builder(*root);
     } catch (...) {
-        scene.EndConstruction(root, {});
+        scene.AbandonConstruction(root);
         scene.DestroyImmediate(root);
         throw;
     }
-    scene.EndConstruction(root, inject);
+    try {
+        scene.EndConstruction(root, inject);
+    } catch (...) {
+        // A failed injection has already abandoned the construction; a failed creation step
+        // has run the others. Either way the copy goes.
+        scene.DestroyImmediate(root);
+        throw;
+    }
     return root;
 }
 

@@ -13,8 +13,8 @@ namespace gridlet::screens {
 /// behaviour of its own; its template gives its look.
 class NoMoreMovesAlert final : public ScreenView {};
 
-/// The alert's card fades in while it rises into place, and fades out when the alert is
-/// removed. Both are bound to the alert's object.
+/// The alert fades in while its card rises into place, and fades out when it is removed. Both
+/// are bound to the alert's object.
 class NoMoreMovesAlertAnimation final : public engine::scene::Component,
                                         public IOpenAnimation,
                                         public ICloseAnimation {
