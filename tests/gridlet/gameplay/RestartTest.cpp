@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "gridlet/GameplayAssembly.h"
+#include "gridlet/gameplay/RestartService.h"
+#include "gridlet/screens/GameScreenScope.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+
+using namespace gridlet;
+
+namespace {
+
+class Restart : public fixtures::GameplayAssembly {
+protected:
+    void SetUp() override {
+        Assemble([this](engine::di::ContainerBuilder& b) {
+            b.RegisterInstance(&events).AsSelf();
+            screens::BuildRestartService(b);
+        });
+    }
+    screens::GamesEventsHolder events;
+};
+
+}  // namespace
+
+TEST_F(Restart, ClearsTheBoardHolderAndPanelOnTheirOwnTimelineAndKeepsTheBest) {
+    FillCells({"#########", "#........"});
+    DealShapes({1, 7, 8});
+    holder->Setup(&ShapeTemplate(2));
+    score->Install(30, 50, true);
+    Seconds(0.4f);
+    std::vector<std::pair<int, bool>> starts;
+    events.GameSessionStart_Event.Subscribe(common::Callback<screens::InGameScreen, bool>::Lambda(
+        this, [&](screens::InGameScreen s, bool isNew) { starts.emplace_back(static_cast<int>(s), isNew); }));
+    const engine::scene::Weak<interaction::ShapeComponent> held(HeldShape());
+    const engine::scene::Weak<interaction::ShapeComponent> oldShape(SlotShape(0));
+
+    Resolve<gameplay::GameRestartService>().Restart(screens::InGameScreen::GameOver);
+    EXPECT_EQ(starts, (std::vector<std::pair<int, bool>>{{static_cast<int>(screens::InGameScreen::GameOver), true}}));
+    EXPECT_EQ(score->Score().Value(), 0);
+    EXPECT_EQ(score->BestScore().Value(), 50);
+    EXPECT_TRUE(Cell(0, 0).IsFilled()) << "cells leave when their shrink starts";
+
+    Frame();
+    EXPECT_EQ(Picture(), std::vector<std::string>(9, "........."));
+    Seconds(0.3f);
+    EXPECT_TRUE(oldShape) << "panel shapes go when their own 0.4 s shrink ends";
+    Seconds(0.1f);
+    EXPECT_FALSE(oldShape);
+    EXPECT_TRUE(held) << "the held shape shrinks for 0.5 s";
+    EXPECT_EQ(panel->GetShapes().size(), 3u) << "new shapes are dealt at 0.4 s";
+    Seconds(0.1f);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(holder->IsShapeExists());
+}
