@@ -122,7 +122,7 @@ Template GameOverBestScoreTemplate() {
             const ScalingContent content = MakeContent(root);
             SceneObject* sun = build::Child(*content.node, "SunImage", {470, 470}, {0, 92});
             build::AddImage(*sun, art::Sun());
-            build::AddImage(*build::Child(*content.node, "Trophy", {250, 250}, {0, 100}),
+            build::AddImage(*build::Child(*content.node, "Trophy", {280, 280}, {0, 104}),
                             art::TrophyIcon());
             Label(*content.node, "NewBest", {760, 100}, {0, -172}, "New best!", 72,
                   build::Hex("#d9822b"));
@@ -154,11 +154,12 @@ Template GameOverDefaultScoreTemplate() {
 Template NoMoreMovesAlertTemplate() {
     return Template::Make<screens::NoMoreMovesAlert>("NoMoreMovesAlert", [](SceneObject& root) {
         root.Transform().Stretch();
-        build::AddImage(*build::Fill(root, "Blocker"), nullptr, {0, 0, 0, 0}, true);
-        SceneObject* card = build::Child(root, "Card", {780, 230}, {0, 150});
-        auto* group = card->AddComponent<engine::ui::CanvasGroup>();
+        auto* group = root.AddComponent<engine::ui::CanvasGroup>();
+        // A light veil that also keeps the pointer off the game for the alert's moment.
+        build::AddImage(*build::Fill(root, "Veil"), nullptr, build::Hex("#25301f", 0.18f), true);
+        SceneObject* card = build::Child(root, "Card", {840, 230}, {0, 150});
         build::AddSlicedImage(*build::Fill(*card, "Paper"), art::Card());
-        Label(*card, "Message", {700, 120}, {0, 4}, "No more moves", 86, Ink());
+        Label(*card, "Message", {760, 120}, {0, 6}, "No more moves", 80, Ink());
         root.AddComponent<screens::NoMoreMovesAlertAnimation>(group, &card->Transform());
         root.AddComponent<screens::NoMoreMovesAlert>();
     });

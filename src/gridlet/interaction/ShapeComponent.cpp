@@ -59,6 +59,7 @@ const gameplay::Shape& ShapeComponent::ShapeModel() const {
 }
 
 void ShapeComponent::OnStartDragging() {
+    _restingSlide.Kill();
     _scaleTransformer->ZoomInToDraggableSize(kZoomDuration);
     _positionTransformer->AddBottomYOffset(ShapeID);
 }

@@ -37,6 +37,9 @@ public:
     void OnContainerEnter(IDropContainer* dropContainer) override;
     void OnContainerExit(IDropContainer* dropContainer) override;
     void SetShapeIsValid(bool isValid);
+    /// The panel's slide of this shape into its slot; a pick-up stops it, so the shape stays
+    /// under the pointer.
+    void SetRestingSlide(engine::tween::Tween slide) { _restingSlide = std::move(slide); }
 
     /// The id after the last "-" of a name, "(Clone)" removed; throws when it is no number.
     static int ParseShapeId(const std::string& objectName);
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<PositionTransformer> _positionTransformer;
     std::vector<ShapeCell*> _cells;  // below this object; they leave it only when it is destroyed
     engine::ui::CanvasGroup* _canvasGroup = nullptr;
+    engine::tween::Tween _restingSlide;
 };
 
 }  // namespace gridlet::interaction

@@ -48,7 +48,7 @@ void ShapePanel::AddShapeToContainer(ShapeContainer& shapeContainer, const engin
     engine::scene::RectTransform& t = shape->RectTransform();
     const engine::Vector3 p = t.LocalPosition();
     t.SetLocalPosition({p.x, p.y - kRiseDistance, p.z});
-    engine::tween::DOLocalMove(t, {0, 0, 0}, kSlideDuration);
+    shape->SetRestingSlide(engine::tween::DOLocalMove(t, {0, 0, 0}, kSlideDuration));
     if (engine::ui::CanvasGroup* group = shape->CanvasGroup()) {
         group->SetAlpha(0.6f);
         engine::ui::DOFade(group, 1, kSlideDuration);
@@ -86,7 +86,7 @@ void ShapePanel::ReorderShapes() {
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         engine::scene::RectTransform& t = shapes[i]->RectTransform();
         t.SetParent(&_shapeContainers[i]->RectTransform().GetObject(), true);
-        engine::tween::DOLocalMove(t, {0, 0, 0}, kSlideDuration);
+        shapes[i]->SetRestingSlide(engine::tween::DOLocalMove(t, {0, 0, 0}, kSlideDuration));
     }
 }
 

@@ -137,3 +137,29 @@ TEST_F(DragAndDropFlow, HoveringPreviewsLandingCellsAndCompletedLinesAndClearsOn
     EXPECT_EQ(landed(), 0);
     EXPECT_EQ(glowing(), 0);
 }
+
+namespace {
+class DragAndDropWithPipeline : public GameplayAssembly {
+protected:
+    void SetUp() override {
+        Assemble([this](engine::di::ContainerBuilder& b) { RegisterTurnPipeline(b); });
+    }
+};
+}  // namespace
+
+TEST_F(DragAndDropWithPipeline, AShapePickedUpWhileItSlidesIntoItsSlotStaysUnderThePointer) {
+    DealShapes({1, 1, 1});
+    const engine::Vector2 pointer = DragFirstBlockTo(*SlotShape(0), CellCentre(0, 0));
+    Up(pointer);
+    Frames(3);  // the panel closes the gap: the other shapes start sliding left
+    interaction::ShapeComponent* sliding = SlotShape(0);
+    ASSERT_NE(sliding, nullptr);
+    const engine::Vector2 start = World(sliding->RectTransform());
+    Down(start);
+    const engine::Vector2 target{1, 0.5f};
+    Move(target);
+    Frames(5);
+    const engine::Vector2 pivot = World(sliding->RectTransform());
+    EXPECT_NEAR(pivot.x, target.x, 1e-3);
+    EXPECT_NEAR(pivot.y, target.y + 0.2f, 1e-3);
+}
