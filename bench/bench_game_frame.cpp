@@ -18,7 +18,8 @@
 namespace {
 
 void GameFrameWhileDragging(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridlet-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gridlet-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
     {
         engine::app::Engine engine;

@@ -22,7 +22,8 @@ struct Board {
                 auto* object = root->CreateChild(std::to_string(r) + "-" + std::to_string(c));
                 auto* cell = object->CreateChild("CellContainer");
                 auto* container = object->AddComponent<gameplay::BoardCellContainer>(
-                    gameplay::BoardCellContainer::Parts{&cell->Transform(), nullptr, nullptr, nullptr});
+                    gameplay::BoardCellContainer::Parts{&cell->Transform(), nullptr, nullptr,
+                                                        nullptr});
                 container->Row = r;
                 container->Column = c;
                 if (picture[r][c] == '#') {
@@ -50,16 +51,19 @@ void Scan(benchmark::State& state, const std::vector<std::string>& picture) {
     const std::vector<gameplay::Shape> shapes{ShapeOf(18), ShapeOf(12), ShapeOf(14), ShapeOf(13)};
     for (auto _ : state) {
         for (const auto& shape : shapes) {
-            benchmark::DoNotOptimize(gameplay::BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, shape));
+            benchmark::DoNotOptimize(
+                gameplay::BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, shape));
         }
     }
 }
 
 const std::vector<std::string> kEmpty(9, ".........");
-const std::vector<std::string> kHalf{"#.#.#.#.#", ".#.#.#.#.", "#.#.#.#.#", ".#.#.#.#.", "#.#.#.#.#",
-                                     ".........", ".........", ".........", "........."};
-const std::vector<std::string> kNearlyFull{"########.", "#######.#", "######.##", "#####.###", "####.####",
-                                           "###.#####", "##.######", "#.#######", ".########"};
+const std::vector<std::string> kHalf{"#.#.#.#.#", ".#.#.#.#.", "#.#.#.#.#",
+                                     ".#.#.#.#.", "#.#.#.#.#", ".........",
+                                     ".........", ".........", "........."};
+const std::vector<std::string> kNearlyFull{"########.", "#######.#", "######.##",
+                                           "#####.###", "####.####", "###.#####",
+                                           "##.######", "#.#######", ".########"};
 
 }  // namespace
 

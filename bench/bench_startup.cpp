@@ -15,9 +15,11 @@ extern char** environ;
 namespace {
 
 void StartToFirstFrame(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridlet-start-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gridlet-start-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
-    std::vector<std::string> args{GRIDLET_BINARY, "--headless", "--frames", "1", "--data-dir", dir.string()};
+    std::vector<std::string> args{GRIDLET_BINARY, "--headless", "--frames", "1",
+                                  "--data-dir",   dir.string()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -32,7 +34,8 @@ void StartToFirstFrame(benchmark::State& state) {
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,8 @@ void Start(engine::app::Application& application) {
     screens::BuildApplication(application.GetEngine(), application.DataDir());
 }
 
-const std::string& WindowIconSvg() { return content::art::AppIconSvg(); }
+const std::string& WindowIconSvg() {
+    return content::art::AppIconSvg();
+}
 
 }  // namespace gridlet

@@ -42,10 +42,12 @@ const char* kFirstSlot = "-2.005 -2.917";
 
 TEST_F(GameBinary, AGameLeftByQuittingContinuesWhereItWas) {
     const fs::path first = dir / "first.script";
-    WriteFile(first, std::string("2.0 down ") + kPlay + "\n2.05 up " + kPlay + "\n" +
-                         "3.5 down " + kFirstSlot +
-                         "\n3.6 move -1.5 -2\n3.7 move -0.5 0\n3.8 move 0 0.6\n3.9 move 0 0.61\n4.0 up 0 0.61\n"
-                         "5.0 dump " + (dir / "before.json").string() + "\n5.1 quit\n");
+    WriteFile(
+        first,
+        std::string("2.0 down ") + kPlay + "\n2.05 up " + kPlay + "\n" + "3.5 down " + kFirstSlot +
+            "\n3.6 move -1.5 -2\n3.7 move -0.5 0\n3.8 move 0 0.6\n3.9 move 0 0.61\n4.0 up 0 0.61\n"
+            "5.0 dump " +
+            (dir / "before.json").string() + "\n5.1 quit\n");
     ASSERT_EQ(Run(Headless({"--seed", "3", "--input-script", first.string()})).exitCode, 0);
 
     const fs::path second = dir / "second.script";

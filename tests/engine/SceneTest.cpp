@@ -28,7 +28,7 @@ struct Recorder : Component {
 };
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;  // outlives the engine: destruction steps still write to it
     app::Engine engine;
     Scene& scene = engine.GetScene();
@@ -104,15 +104,16 @@ TEST_F(SceneFixture, LifecycleStepsRunInOrder) {
     child->AddComponent<Recorder>(&log);
     EXPECT_EQ(log, (std::vector<std::string>{"child:awake", "child:enable"}));
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"child:awake", "child:enable", "child:start", "child:update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"child:awake", "child:enable", "child:start",
+                                             "child:update"}));
     log.clear();
     root->SetActive(false);
     Frame();
     root->SetActive(true);
     scene.Destroy(root);
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"child:disable", "child:enable", "child:update", "child:disable",
-                                             "child:destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"child:disable", "child:enable", "child:update",
+                                             "child:disable", "child:destroy"}));
 }
 
 TEST_F(SceneFixture, TemplateCopyRunsCreationAfterInjectionAndNamesTheClone) {
@@ -125,7 +126,8 @@ TEST_F(SceneFixture, TemplateCopyRunsCreationAfterInjectionAndNamesTheClone) {
     EXPECT_TRUE(t.RootIs<Marker>());
     EXPECT_FALSE(t.RootIs<Recorder>());
 
-    SceneObject* copy = t.Instantiate(scene, nullptr, [&](SceneObject&) { log.push_back("injected"); });
+    SceneObject* copy =
+        t.Instantiate(scene, nullptr, [&](SceneObject&) { log.push_back("injected"); });
     EXPECT_EQ(copy->Name(), "Shape-7(Clone)");
     EXPECT_EQ(log, (std::vector<std::string>{"built", "injected", "0-0:awake", "0-0:enable"}));
 }
@@ -161,8 +163,10 @@ TEST(RectTransformGeometry, ChildRectFollowsAnchorsPivotAndSizeDelta) {
 }
 
 TEST_F(SceneFixture, AFailedInjectionLeavesNoCopyAndLaterCopiesStillWake) {
-    Template t = Template::Make<Marker>("Screen", [&](SceneObject& root) { root.AddComponent<Recorder>(&log); });
-    EXPECT_THROW(t.Instantiate(scene, nullptr, [](SceneObject&) { throw std::runtime_error("no collaborator"); }),
+    Template t = Template::Make<Marker>(
+        "Screen", [&](SceneObject& root) { root.AddComponent<Recorder>(&log); });
+    EXPECT_THROW(t.Instantiate(scene, nullptr,
+                               [](SceneObject&) { throw std::runtime_error("no collaborator"); }),
                  std::runtime_error);
     EXPECT_TRUE(scene.Roots().empty());
     EXPECT_TRUE(log.empty()) << "the failed copy ran no creation step";

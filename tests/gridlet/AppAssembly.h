@@ -24,15 +24,18 @@ namespace gridlet::fixtures {
 /// The whole application as the game binary builds it, headless, on a fresh data directory,
 /// driven through the real event system. One pixel per layout unit.
 class AppAssembly : public ::testing::Test {
-protected:
+  protected:
     AppAssembly() {
         engine.GetLog().SetEchoToStderr(false);
         engine.Seed(11);
         engine.System<engine::ui::Camera>().SetWindowPixels(1080, 1920);
-        engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
+        engine.SetSystem(
+            std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
     }
 
-    engine::storage::PreferenceStore& Store() { return *engine.FindSystem<engine::storage::PreferenceStore>(); }
+    engine::storage::PreferenceStore& Store() {
+        return *engine.FindSystem<engine::storage::PreferenceStore>();
+    }
 
     /// Builds the start scene and runs the first frame (the main screen opens).
     void Start() {
@@ -56,10 +59,12 @@ protected:
 
     /// Presses and releases the named button of the current screens.
     void Click(const std::string& buttonName) {
-        engine::scene::SceneObject* button = engine.GetScene().FindRoot("Canvas")->FindDeep(buttonName);
+        engine::scene::SceneObject* button =
+            engine.GetScene().FindRoot("Canvas")->FindDeep(buttonName);
         ASSERT_NE(button, nullptr) << buttonName;
         const engine::Rect r = button->Transform().WorldRect();
-        const engine::Vector2 pixels = engine.System<engine::ui::Camera>().WorldToScreen(r.center());
+        const engine::Vector2 pixels =
+            engine.System<engine::ui::Camera>().WorldToScreen(r.center());
         engine.System<engine::ui::EventSystem>().PointerDown(pixels);
         Frame();
         engine.System<engine::ui::EventSystem>().PointerUp(pixels);
@@ -67,8 +72,8 @@ protected:
     }
 
     /// A saved record with the given board picture ('#' filled), panel ids, held id and scores.
-    static std::string Record(const std::vector<std::string>& picture, const std::vector<int>& panel, int held,
-                              int score, int best) {
+    static std::string Record(const std::vector<std::string>& picture,
+                              const std::vector<int>& panel, int held, int score, int best) {
         std::string cells;
         for (int r = 0; r < 9; ++r) {
             for (int c = 0; c < 9; ++c) {
@@ -80,8 +85,8 @@ protected:
         for (int id : panel) {
             ids += std::string(ids.empty() ? "" : ",") + std::to_string(id);
         }
-        return "{\"BoardCells\":[" + cells + "],\"ShapesPanelIds\":[" + ids + "],\"HolderShape\":" +
-               std::to_string(held) + ",\"Score\":" + std::to_string(score) +
+        return "{\"BoardCells\":[" + cells + "],\"ShapesPanelIds\":[" + ids +
+               "],\"HolderShape\":" + std::to_string(held) + ",\"Score\":" + std::to_string(score) +
                ",\"BestScore\":" + std::to_string(best) + "}";
     }
 

@@ -8,8 +8,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/di/LifetimeScope.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -39,7 +39,7 @@ namespace gridlet::fixtures {
 /// The board, the panel and the holder wired in a scope as the game screen wires them, driven
 /// through the real event system. The window is 1080 × 1920 pixels: one pixel per layout unit.
 class GameplayAssembly : public ::testing::Test {
-protected:
+  protected:
     using Extra = std::function<void(engine::di::ContainerBuilder&)>;
 
     void Assemble(const Extra& extra = {}) {
@@ -53,21 +53,25 @@ protected:
         screen = content::build::Fill(*canvas, "GameScreen");
         const auto& sprites = content::DefaultCellSprites();
         screen->AddComponent<interaction::DragAndDropEngine>();
-        screen->AddComponent<gameplay::ShapeProvider>(content::ShapeTemplates(sprites), content::ShapeGenerationTable());
+        screen->AddComponent<gameplay::ShapeProvider>(content::ShapeTemplates(sprites),
+                                                      content::ShapeGenerationTable());
         screen->AddComponent<gameplay::CellSpriteProvider>(sprites);
-        screen->AddComponent<gameplay::GameBoardCellSpawner>(content::CellViewTemplate("0-0", sprites.Green));
-        auto* boardContainer = content::build::Child(*screen, "BoardContainer", {1000, 1000}, {0, 200});
+        screen->AddComponent<gameplay::GameBoardCellSpawner>(
+            content::CellViewTemplate("0-0", sprites.Green));
+        auto* boardContainer =
+            content::build::Child(*screen, "BoardContainer", {1000, 1000}, {0, 200});
         content::BoardTemplate().Instantiate(scene, boardContainer);
         auto* bottom = content::build::Child(*screen, "BottomActionBar", {1040, 300}, {0, -560});
         content::BottomBarTemplate().Instantiate(scene, bottom);
-        scope = screen->AddComponent<engine::di::LifetimeScope>([extra](engine::di::ContainerBuilder& b) {
-            screens::RegisterShapeSources(b);
-            screens::BuildInstantiateWidgets(b);
-            screens::BuildDragAndDropService(b);
-            if (extra) {
-                extra(b);
-            }
-        });
+        scope = screen->AddComponent<engine::di::LifetimeScope>(
+            [extra](engine::di::ContainerBuilder& b) {
+                screens::RegisterShapeSources(b);
+                screens::BuildInstantiateWidgets(b);
+                screens::BuildDragAndDropService(b);
+                if (extra) {
+                    extra(b);
+                }
+            });
         Frame();  // entry points start
         board = screen->GetComponentInChildren<gameplay::UniversalGameBoard>();
         board->Layout();
@@ -113,7 +117,9 @@ protected:
         holder->TryGetShape(shape);
         return shape;
     }
-    gameplay::BoardCellContainer& Cell(int row, int column) { return *board->CellContainers()[row * 9 + column]; }
+    gameplay::BoardCellContainer& Cell(int row, int column) {
+        return *board->CellContainers()[row * 9 + column];
+    }
     engine::Vector2 CellCentre(int row, int column) {
         const engine::Vector3 p = Cell(row, column).Transform().WorldPosition();
         return {p.x, p.y};
@@ -147,7 +153,9 @@ protected:
 
     // Pointer, in world units; each call is one frame.
     engine::ui::EventSystem& Events() { return engine.System<engine::ui::EventSystem>(); }
-    engine::Vector2 Pixels(engine::Vector2 world) { return engine.System<engine::ui::Camera>().WorldToScreen(world); }
+    engine::Vector2 Pixels(engine::Vector2 world) {
+        return engine.System<engine::ui::Camera>().WorldToScreen(world);
+    }
     void Down(engine::Vector2 world) {
         Events().PointerDown(Pixels(world));
         Frame();
@@ -184,7 +192,8 @@ protected:
         if (!dataDirectory) {
             dataDirectory = std::make_unique<TempDataDirectory>();
         }
-        auto store = std::make_shared<engine::storage::PreferenceStore>(dataDirectory->Path(), engine.GetLog());
+        auto store = std::make_shared<engine::storage::PreferenceStore>(dataDirectory->Path(),
+                                                                        engine.GetLog());
         engine.SetSystem<engine::storage::PreferenceStore>(store);
         preferences = store.get();
         return *store;
@@ -197,8 +206,8 @@ protected:
         }
         screens::BuildBoardStatusChecked(b);
         screens::BuildSaveLoadSystem(b);
-        b.RegisterInstance(std::make_shared<persistence::PreferenceDataSource>(*preferences,
-                                                                               persistence::GAME_SESSION_DATA_PREF))
+        b.RegisterInstance(std::make_shared<persistence::PreferenceDataSource>(
+                               *preferences, persistence::GAME_SESSION_DATA_PREF))
             .As<persistence::IDataSource>();
     }
 

@@ -32,12 +32,15 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     if (tCurrent == nullptr) {
-        throw std::logic_error("No engine is running on this thread. Create an engine::app::Engine first.");
+        throw std::logic_error(
+            "No engine is running on this thread. Create an engine::app::Engine first.");
     }
     return *tCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return tCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return tCurrent;
+}
 
 float Engine::Range(float min, float max) {
     if (max < min) {
@@ -61,9 +64,10 @@ Engine::HookId Engine::AddHook(Phase phase, int order, Hook hook) {
     const HookId id = _nextHook++;
     HookSlot slot{id, phase, order, std::move(hook)};
     // Stable: equal orders keep the order in which they were added.
-    auto at = std::upper_bound(_hooks.begin(), _hooks.end(), slot, [](const HookSlot& a, const HookSlot& b) {
-        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-    });
+    auto at = std::upper_bound(
+        _hooks.begin(), _hooks.end(), slot, [](const HookSlot& a, const HookSlot& b) {
+            return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+        });
     _hooks.insert(at, std::move(slot));
     return id;
 }
@@ -82,7 +86,8 @@ void Engine::RunPhase(Phase phase) {
         }
     }
     for (HookId id : ids) {
-        auto it = std::find_if(_hooks.begin(), _hooks.end(), [id](const HookSlot& s) { return s.id == id; });
+        auto it = std::find_if(_hooks.begin(), _hooks.end(),
+                               [id](const HookSlot& s) { return s.id == id; });
         if (it != _hooks.end()) {
             Hook hook = it->hook;  // the slot may move while the hook runs
             try {

@@ -35,7 +35,7 @@ constexpr int kRender = 10;
 /// Owns the scene, the time, the log and the frame systems (tweens, tasks, event system, …).
 /// One engine is current per thread: components reach their systems through it.
 class Engine {
-public:
+  public:
     using Hook = std::function<void()>;
     using HookId = std::uint64_t;
 
@@ -94,7 +94,7 @@ public:
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
-private:
+  private:
     struct HookSlot {
         HookId id;
         Phase phase;

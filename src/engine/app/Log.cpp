@@ -51,7 +51,9 @@ void Log::Write(LogType type, const std::string& message, const std::string& sta
     }
 }
 
-void Log::Exception(const std::exception& e) { Write(LogType::Exception, e.what()); }
+void Log::Exception(const std::exception& e) {
+    Write(LogType::Exception, e.what());
+}
 
 void Log::Exception(std::exception_ptr e) {
     try {

@@ -15,7 +15,7 @@ const char* LogTypeName(LogType type);
 /// The engine log. Every message goes to stderr (unless muted) and to the subscribers of the
 /// main-thread log-message event, in subscription order.
 class Log {
-public:
+  public:
     using Handler = std::function<void(const std::string& message, const std::string& stackTrace,
                                        LogType type)>;
     using Subscription = std::uint64_t;
@@ -39,7 +39,7 @@ public:
     /// The last messages, oldest first (for tests and the debug screen).
     const std::vector<Entry>& Recent() const { return _recent; }
 
-private:
+  private:
     struct Slot {
         Subscription id;
         Handler handler;

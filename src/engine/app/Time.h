@@ -4,7 +4,7 @@ namespace engine::app {
 
 /// Frame time. Scaled values follow the time scale; unscaled ones do not.
 class Time {
-public:
+  public:
     int FrameCount() const { return _frameCount; }
     float DeltaTime() const { return _deltaTime; }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
@@ -22,7 +22,7 @@ public:
         _time += _deltaTime;
     }
 
-private:
+  private:
     int _frameCount = 0;
     float _deltaTime = 0;
     float _unscaledDeltaTime = 0;

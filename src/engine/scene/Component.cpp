@@ -10,9 +10,13 @@
 
 namespace engine::scene {
 
-RectTransform& Component::Transform() const { return _object->Transform(); }
+RectTransform& Component::Transform() const {
+    return _object->Transform();
+}
 
-Scene& Component::GetScene() const { return _object->GetScene(); }
+Scene& Component::GetScene() const {
+    return _object->GetScene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {

@@ -14,7 +14,7 @@ class Scene;
 /// Steps: Awake (created), OnEnable, Start (first frame, before the first Update), Update,
 /// OnDisable, OnDestroy.
 class Component : public Trackable {
-public:
+  public:
     ~Component() override = default;
 
     SceneObject& GetObject() const { return *_object; }
@@ -28,7 +28,7 @@ public:
     /// Class name as written in the code, without namespaces.
     std::string ClassName() const;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -36,7 +36,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
 

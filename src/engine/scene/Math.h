@@ -60,7 +60,9 @@ struct Rect {
     Vector2 center() const { return {xMin + width / 2, yMin + height / 2}; }
     Vector2 size() const { return {width, height}; }
     /// Minimum edges included, maximum edges excluded.
-    bool Contains(Vector2 p) const { return p.x >= xMin && p.x < xMax() && p.y >= yMin && p.y < yMax(); }
+    bool Contains(Vector2 p) const {
+        return p.x >= xMin && p.x < xMax() && p.y >= yMin && p.y < yMax();
+    }
 };
 
 /// A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -75,12 +77,9 @@ struct Affine2 {
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vector2 ApplyVector(Vector2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
     friend Affine2 operator*(const Affine2& m, const Affine2& n) {
-        return {m.a * n.a + m.c * n.b,
-                m.b * n.a + m.d * n.b,
-                m.a * n.c + m.c * n.d,
-                m.b * n.c + m.d * n.d,
-                m.a * n.tx + m.c * n.ty + m.tx,
-                m.b * n.tx + m.d * n.ty + m.ty};
+        return {m.a * n.a + m.c * n.b,          m.b * n.a + m.d * n.b,
+                m.a * n.c + m.c * n.d,          m.b * n.c + m.d * n.d,
+                m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
     }
     Affine2 Inverse() const {
         const float det = a * d - b * c;

@@ -10,7 +10,7 @@ namespace engine::scene {
 /// offset from the anchor reference point in the parent's rectangle. Top-level objects live
 /// in world space directly.
 class RectTransform final : public Component {
-public:
+  public:
     Vector2 AnchorMin() const { return _anchorMin; }
     Vector2 AnchorMax() const { return _anchorMax; }
     Vector2 Pivot() const { return _pivot; }
@@ -36,8 +36,10 @@ public:
     /// Fills the parent: anchors (0,0)-(1,1), no size delta, centred.
     void Stretch();
     /// Anchors at one point of the parent with a fixed size.
-    void Place(Vector2 anchor, Vector2 size, Vector2 anchoredPosition = {}, Vector2 pivot = {0.5f, 0.5f});
-    /// Sets the rectangle's size whatever the anchors are (like the engine's SetSizeWithCurrentAnchors).
+    void Place(Vector2 anchor, Vector2 size, Vector2 anchoredPosition = {},
+               Vector2 pivot = {0.5f, 0.5f});
+    /// Sets the rectangle's size whatever the anchors are (like the engine's
+    /// SetSizeWithCurrentAnchors).
     void SetSize(Vector2 size);
 
     /// Position relative to the parent's pivot (x, y) and depth.
@@ -62,7 +64,7 @@ public:
     /// World rectangle corners' bounding box.
     Rect WorldRect() const;
 
-private:
+  private:
     Vector2 AnchorReference() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};

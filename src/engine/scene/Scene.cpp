@@ -59,7 +59,8 @@ void Scene::Destroy(Component* component) {
         return;
     }
     if (component == &component->GetObject().Transform()) {
-        throw std::logic_error("A RectTransform cannot be removed from its object; destroy the object.");
+        throw std::logic_error(
+            "A RectTransform cannot be removed from its object; destroy the object.");
     }
     _pendingComponentDestroy.emplace_back(component);
 }
@@ -77,7 +78,9 @@ void Scene::DestroyImmediate(SceneObject* object) {
     }
 }
 
-void Scene::BeginConstruction() { ++_constructionDepth; }
+void Scene::BeginConstruction() {
+    ++_constructionDepth;
+}
 
 void Scene::EndConstruction(SceneObject* root,
                             const std::function<void(SceneObject&)>& beforeAwake) {

@@ -12,7 +12,7 @@ namespace engine::scene {
 
 /// The scene graph and the lifecycle of its components.
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -48,12 +48,14 @@ public:
 
     /// Failures of Start and Update steps go here (the engine logs them); without a handler
     /// they propagate.
-    void SetErrorHandler(std::function<void(std::exception_ptr)> handler) { _onError = std::move(handler); }
+    void SetErrorHandler(std::function<void(std::exception_ptr)> handler) {
+        _onError = std::move(handler);
+    }
 
     /// How many objects the last end-of-frame pass freed.
     int DestroyedThisFrame() const { return _destroyedThisFrame; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

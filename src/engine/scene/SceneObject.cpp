@@ -43,7 +43,9 @@ void SceneObject::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(owned));
 }
 
-void SceneObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->_parent) {
@@ -144,7 +146,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     _scene->OnComponentAttached(raw);
 }
 
-void SceneObject::RemoveComponent(Component* component) { _scene->Destroy(component); }
+void SceneObject::RemoveComponent(Component* component) {
+    _scene->Destroy(component);
+}
 
 SceneObject* SceneObject::Find(std::string_view path) const {
     const SceneObject* current = this;

@@ -17,7 +17,7 @@ class Scene;
 /// A node of the scene graph. Its parent owns it (top-level objects are owned by the scene);
 /// it owns its children and components. Every object carries a RectTransform.
 class SceneObject final : public Trackable {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -138,7 +138,7 @@ public:
         return VisitFrom(includeInactive, visitor);
     }
 
-private:
+  private:
     friend class Scene;
     friend class RectTransform;
 

@@ -4,7 +4,8 @@
 
 namespace engine::scene {
 
-SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent, const Injector& inject) const {
+SceneObject* Template::Instantiate(Scene& scene, SceneObject* parent,
+                                   const Injector& inject) const {
     if (!_builder) {
         throw std::logic_error("Template '" + _name + "' has no builder.");
     }

@@ -9,7 +9,7 @@ namespace engine::scene {
 
 /// A named builder of a hierarchy. A copy's root is named "<name>(Clone)".
 class Template {
-public:
+  public:
     using Builder = std::function<void(SceneObject& root)>;
     using Injector = std::function<void(SceneObject& root)>;
 
@@ -61,7 +61,7 @@ public:
         return Instantiate(scene, parent, inject)->GetComponent<T>();
     }
 
-private:
+  private:
     std::string _name;
     Builder _builder;
     std::function<void()> _throwRoot;

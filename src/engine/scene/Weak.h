@@ -6,7 +6,7 @@ namespace engine::scene {
 
 /// Base of everything a weak handle can point to. The life token expires when the object is freed.
 class Trackable {
-public:
+  public:
     Trackable() : _lifeToken(std::make_shared<char>(0)) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
@@ -14,7 +14,7 @@ public:
 
     std::weak_ptr<void> LifeToken() const { return _lifeToken; }
 
-private:
+  private:
     std::shared_ptr<char> _lifeToken;
 };
 
@@ -22,7 +22,7 @@ private:
 /// without checking it again.
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(std::nullptr_t) {}
     Weak(T* object) {
@@ -51,7 +51,7 @@ public:
     friend bool operator==(const Weak& a, const Weak& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Weak& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* _object = nullptr;
     std::weak_ptr<void> _token;
 };

@@ -13,7 +13,7 @@ namespace engine::ui {
 /// units high). The canvas fits the window: a wider window shows more at the sides, a taller one
 /// more at the top and bottom; the origin is the window's centre, y up.
 class Camera {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080.f;
     static constexpr float kReferenceHeight = 1920.f;
     static constexpr float kLayoutUnitsPerWorldUnit = 192.f;
@@ -53,7 +53,7 @@ public:
         return {_widthPx / 2.f + world.x * s, _heightPx / 2.f - world.y * s};
     }
 
-private:
+  private:
     int _widthPx = 540;
     int _heightPx = 960;
 };

@@ -13,7 +13,7 @@ namespace gridlet::common {
 /// same lambda type registered for the same owner.
 template <class... Args>
 class Callback {
-public:
+  public:
     Callback() = default;
     Callback(std::nullptr_t) {}
     Callback(void (*function)(Args...)) {
@@ -59,7 +59,7 @@ public:
         return a._target == b._target && a._kind == b._kind && a._method == b._method;
     }
 
-private:
+  private:
     std::function<void(Args...)> _function;
     const void* _target = nullptr;
     std::type_index _kind = typeid(void);

@@ -9,7 +9,7 @@ namespace gridlet::common {
 
 template <class... Args>
 class IObservable {
-public:
+  public:
     virtual ~IObservable() = default;
     virtual void Subscribe(Callback<Args...> callback) = 0;
     virtual void Unsubscribe(Callback<Args...> callback) = 0;
@@ -28,27 +28,27 @@ public:
 /// An event without payload is IEvent<>; with one, IEvent<T>.
 template <class... Args>
 class IEvent : public IObservable<Args...> {
-public:
+  public:
     virtual void Invoke(Args... args) = 0;
 };
 
 template <class T>
 class IValue {
-public:
+  public:
     virtual ~IValue() = default;
     virtual T Value() const = 0;
 };
 
 template <class T>
 class IVariable : public IValue<T>, public IObservable<T> {
-public:
+  public:
     virtual void SetValue(T value) = 0;
 };
 
 /// Ordered callbacks; the same callback may be present more than once.
 template <class... Args>
 class MulticastList {
-public:
+  public:
     void Append(Callback<Args...> callback) {
         if (!callback.IsNull()) {
             _callbacks.push_back(std::move(callback));
@@ -77,33 +77,37 @@ public:
     bool Empty() const { return _callbacks.empty(); }
     std::size_t Count() const { return _callbacks.size(); }
 
-private:
+  private:
     std::vector<Callback<Args...>> _callbacks;
 };
 
 template <class... Args>
 class Event final : public IEvent<Args...> {
-public:
+  public:
     using IObservable<Args...>::Subscribe;
     using IObservable<Args...>::Unsubscribe;
 
-    void Subscribe(Callback<Args...> callback) override { _eventImplementation.Append(std::move(callback)); }
+    void Subscribe(Callback<Args...> callback) override {
+        _eventImplementation.Append(std::move(callback));
+    }
     void Unsubscribe(Callback<Args...> callback) override { _eventImplementation.Remove(callback); }
     void Invoke(Args... args) override { _eventImplementation.Invoke(args...); }
     std::size_t SubscriberCount() const { return _eventImplementation.Count(); }
 
-private:
+  private:
     MulticastList<Args...> _eventImplementation;
 };
 
 template <class T>
 class Variable final : public IVariable<T> {
-public:
+  public:
     using IObservable<T>::Subscribe;
     using IObservable<T>::Unsubscribe;
 
     explicit Variable(T initialValue = T{}, bool notifyOnSame = true, bool emitOnSubscribe = false)
-        : _value(std::move(initialValue)), _notifyOnSame(notifyOnSame), _emitOnSubscribe(emitOnSubscribe) {}
+        : _value(std::move(initialValue)),
+          _notifyOnSame(notifyOnSame),
+          _emitOnSubscribe(emitOnSubscribe) {}
 
     T Value() const override { return _value; }
 
@@ -129,7 +133,7 @@ public:
     }
     void Unsubscribe(Callback<T> callback) override { OnChanged.Remove(callback); }
 
-private:
+  private:
     MulticastList<T> OnChanged;
     T _value;
     bool _notifyOnSame;

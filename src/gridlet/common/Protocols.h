@@ -14,7 +14,7 @@ std::string FullTypeName(const std::type_info& type);
 /// the engine copies: callers copy it where they need it.
 template <class TComponent>
 class IComponentProvider {
-public:
+  public:
     virtual ~IComponentProvider() = default;
 
     /// The first template whose root carries a T (or a class derived from it). Throws
@@ -29,7 +29,7 @@ public:
         throw std::out_of_range("Component " + FullTypeName(typeid(T)) + " not specified.");
     }
 
-protected:
+  protected:
     virtual std::vector<const engine::scene::Template*> Templates() const = 0;
 };
 

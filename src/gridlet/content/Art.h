@@ -12,8 +12,8 @@ inline constexpr const char* kInk = "#5b4a3a";
 inline constexpr const char* kLeaf = "#6f9f58";
 
 /// A rounded rectangle with an optional stroke, as a nine-sliceable sprite.
-SpritePtr RoundedPanel(const std::string& id, const std::string& fill, const std::string& stroke, float strokeWidth,
-                       float radius);
+SpritePtr RoundedPanel(const std::string& id, const std::string& fill, const std::string& stroke,
+                       float strokeWidth, float radius);
 /// The board's tray: a soft paper card with a thin inner line.
 SpritePtr BoardTray();
 /// An empty board cell: a faint sunk square.

@@ -15,7 +15,8 @@ using engine::scene::Template;
 Template CellViewTemplate(const std::string& name, gameplay::SpritePtr sprite) {
     return Template::Make<interaction::ShapeCell>(name, [sprite](SceneObject& root) {
         root.Transform().Place({0.5f, 0.5f}, {kShapeBlockSize, kShapeBlockSize});
-        SceneObject* shadow = build::Child(root, "Shadow", {kShapeBlockSize, kShapeBlockSize}, {5, -7});
+        SceneObject* shadow =
+            build::Child(root, "Shadow", {kShapeBlockSize, kShapeBlockSize}, {5, -7});
         auto* shadowImage = build::AddImage(*shadow, art::BlockShadow());
         SceneObject* background = build::Fill(root, "Background");
         build::AddImage(*background, sprite);
@@ -34,8 +35,8 @@ Template BoardCellTemplate() {
         SceneObject* glow = build::Fill(root, "Image", -3);
         auto* glowImage = build::AddImage(*glow, art::LineGlow());
         root.AddComponent<engine::ui::HitArea>();
-        root.AddComponent<gameplay::BoardCellContainer>(
-            gameplay::BoardCellContainer::Parts{&cellContainer->Transform(), landing, &texture->Transform(), glowImage});
+        root.AddComponent<gameplay::BoardCellContainer>(gameplay::BoardCellContainer::Parts{
+            &cellContainer->Transform(), landing, &texture->Transform(), glowImage});
     });
 }
 
@@ -48,10 +49,10 @@ Template BoardTemplate() {
         SceneObject* cells = build::Fill(*content, "BoardCellsContainer", kBoardCellsInset);
         SceneObject* pool = build::Fill(*content, "DestroyPool");
         SceneObject* popups = build::Fill(*content, "ScorePopupContainer");
-        gameplay::GameBoardLayouts layouts{&root.Transform(), &content->Transform(), &image->Transform(),
-                                           &cells->Transform()};
-        root.AddComponent<gameplay::UniversalGameBoard>(layouts, &pool->Transform(), &popups->Transform(),
-                                                        BoardCellTemplate());
+        gameplay::GameBoardLayouts layouts{&root.Transform(), &content->Transform(),
+                                           &image->Transform(), &cells->Transform()};
+        root.AddComponent<gameplay::UniversalGameBoard>(layouts, &pool->Transform(),
+                                                        &popups->Transform(), BoardCellTemplate());
     });
 }
 

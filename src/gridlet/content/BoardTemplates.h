@@ -15,7 +15,8 @@ inline constexpr float kShapeBlockSize = 100.f;
 engine::scene::Template CellViewTemplate(const std::string& name, gameplay::SpritePtr sprite);
 /// One cell of the board with its two highlights and its hit area.
 engine::scene::Template BoardCellTemplate();
-/// The board: tray, the rectangle the cells are laid out in, the destruction pool and the popup layer.
+/// The board: tray, the rectangle the cells are laid out in, the destruction pool and the popup
+/// layer.
 engine::scene::Template BoardTemplate();
 
 }  // namespace gridlet::content

@@ -19,8 +19,8 @@ SceneObject* BuildPanel(SceneObject& bar) {
     const float firstSlot = -kBottomBarWidth / 2 + kSlotSize / 2 + 10;
     std::vector<interaction::ShapeContainer*> slots;
     for (int i = 0; i < 3; ++i) {
-        SceneObject* slot =
-            build::Child(*panel, "ShapeContainer" + std::to_string(i), {kSlotSize, kSlotSize}, {firstSlot + i * kSlotSize, 0});
+        SceneObject* slot = build::Child(*panel, "ShapeContainer" + std::to_string(i),
+                                         {kSlotSize, kSlotSize}, {firstSlot + i * kSlotSize, 0});
         slots.push_back(slot->AddComponent<interaction::ShapeContainer>());
     }
     panel->AddComponent<interaction::ShapePanel>(slots);
@@ -38,8 +38,10 @@ SceneObject* BuildHolder(SceneObject& bar) {
     build::AddImage(*active, art::HolderOccupied());
     auto* activeGroup = active->AddComponent<engine::ui::CanvasGroup>();
     activeGroup->SetAlpha(0);
-    auto* frame = background->AddComponent<interaction::ShapeHolderBackground>(activeGroup, inactiveGroup, 1.06f);
-    SceneObject* area = build::Child(*holder, "ShapeContainer", {kHolderShapeArea, kHolderShapeArea});
+    auto* frame = background->AddComponent<interaction::ShapeHolderBackground>(
+        activeGroup, inactiveGroup, 1.06f);
+    SceneObject* area =
+        build::Child(*holder, "ShapeContainer", {kHolderShapeArea, kHolderShapeArea});
     holder->AddComponent<interaction::ShapeHolder>(&area->Transform(), frame);
     return holder;
 }

@@ -13,10 +13,12 @@ namespace gridlet::content::build {
 engine::Color Hex(const std::string& hex, float alpha = 1);
 
 /// A child placed at one anchor point of its parent with a fixed size.
-engine::scene::SceneObject* Child(engine::scene::SceneObject& parent, const std::string& name, engine::Vector2 size,
-                                  engine::Vector2 position = {}, engine::Vector2 anchor = {0.5f, 0.5f});
+engine::scene::SceneObject* Child(engine::scene::SceneObject& parent, const std::string& name,
+                                  engine::Vector2 size, engine::Vector2 position = {},
+                                  engine::Vector2 anchor = {0.5f, 0.5f});
 /// A child filling its parent, less `inset` on every side.
-engine::scene::SceneObject* Fill(engine::scene::SceneObject& parent, const std::string& name, float inset = 0);
+engine::scene::SceneObject* Fill(engine::scene::SceneObject& parent, const std::string& name,
+                                 float inset = 0);
 
 /// Images are not raycast targets unless asked: only what the player touches should catch it.
 engine::ui::Image* AddImage(engine::scene::SceneObject& object, SpritePtr sprite,
@@ -29,17 +31,19 @@ engine::ui::Image* AddSlicedImage(engine::scene::SceneObject& object, SpritePtr 
 namespace engine::ui {
 class Button;
 class TextLabel;
-}
+}  // namespace engine::ui
 
 namespace gridlet::content::build {
 
 /// A label in the theme's rounded font.
-engine::ui::TextLabel* AddLabel(engine::scene::SceneObject& object, const std::string& text, float fontSize,
-                                engine::Color color, engine::ui::TextAnchor alignment);
+engine::ui::TextLabel* AddLabel(engine::scene::SceneObject& object, const std::string& text,
+                                float fontSize, engine::Color color,
+                                engine::ui::TextAnchor alignment);
 /// A button that looks pressable: a face (the raycast target), an optional icon, and the press
 /// shrink.
-engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::string& name, engine::Vector2 size,
-                              engine::Vector2 position, SpritePtr face, SpritePtr icon = nullptr,
-                              float iconSize = 0, engine::Vector2 anchor = {0.5f, 0.5f});
+engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::string& name,
+                              engine::Vector2 size, engine::Vector2 position, SpritePtr face,
+                              SpritePtr icon = nullptr, float iconSize = 0,
+                              engine::Vector2 anchor = {0.5f, 0.5f});
 
 }  // namespace gridlet::content::build

@@ -2,16 +2,22 @@
 
 namespace gridlet::content {
 
-SpritePtr MakeCellSprite(const std::string& id, const std::string& baseHex, const std::string& lightHex,
-                         const std::string& darkHex) {
+SpritePtr MakeCellSprite(const std::string& id, const std::string& baseHex,
+                         const std::string& lightHex, const std::string& darkHex) {
     // A bevelled tile whose sparkle sits in one corner, so random turns and mirrors give variety
     // without looking lit from the wrong side.
     const std::string svg =
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)svg"
         R"svg(<defs><radialGradient id="g" cx="0.35" cy="0.35" r="0.8">)svg"
-        R"svg(<stop offset="0" stop-color=")svg" + lightHex + R"svg("/>)svg"
-        R"svg(<stop offset="1" stop-color=")svg" + baseHex + R"svg("/></radialGradient></defs>)svg"
-        R"svg(<rect x="1" y="1" width="98" height="98" rx="14" fill=")svg" + darkHex + R"svg("/>)svg"
+        R"svg(<stop offset="0" stop-color=")svg" +
+        lightHex +
+        R"svg("/>)svg"
+        R"svg(<stop offset="1" stop-color=")svg" +
+        baseHex +
+        R"svg("/></radialGradient></defs>)svg"
+        R"svg(<rect x="1" y="1" width="98" height="98" rx="14" fill=")svg" +
+        darkHex +
+        R"svg("/>)svg"
         R"svg(<rect x="7" y="7" width="86" height="86" rx="10" fill="url(#g)"/>)svg"
         R"svg(<circle cx="24" cy="24" r="7" fill="#ffffff" fill-opacity="0.55"/>)svg"
         R"svg(<circle cx="36" cy="19" r="3" fill="#ffffff" fill-opacity="0.4"/>)svg"

@@ -36,16 +36,18 @@ Template ActionBarTemplate() {
     return Template::Make<screens::UniversalActionBarComponent>("ActionBar", [](SceneObject& root) {
         root.Transform().Place({0.5f, 0.5f}, {1040, 200});
         auto* home = build::AddButton(root, "HomeButton", {150, 150}, {-430, 0},
-                                      art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex), art::HomeIcon(), 80);
+                                      art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex),
+                                      art::HomeIcon(), 80);
         auto* pause = build::AddButton(root, "PauseButton", {150, 150}, {430, 0},
-                                       art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex), art::PauseIcon(), 80);
+                                       art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex),
+                                       art::PauseIcon(), 80);
         SceneObject* scores = build::Child(root, "ScoreComponent", {600, 200});
         SceneObject* best = build::Child(*scores, "Best", {600, 60}, {0, 60});
         build::AddImage(*build::Child(*best, "Trophy", {56, 56}, {-34, 0}), art::TrophyIcon());
-        auto* bestLabel = build::AddLabel(*build::Child(*best, "ScoreBest", {200, 60}, {100, 0}), "0", 46,
-                                          build::Hex("#b8862f"), TextAnchor::MiddleLeft);
-        auto* scoreLabel = build::AddLabel(*build::Child(*scores, "Score", {600, 120}, {0, -30}), "0", 104, kInk,
-                                           TextAnchor::MiddleCenter);
+        auto* bestLabel = build::AddLabel(*build::Child(*best, "ScoreBest", {200, 60}, {100, 0}),
+                                          "0", 46, build::Hex("#b8862f"), TextAnchor::MiddleLeft);
+        auto* scoreLabel = build::AddLabel(*build::Child(*scores, "Score", {600, 120}, {0, -30}),
+                                           "0", 104, kInk, TextAnchor::MiddleCenter);
         scores->AddComponent<screens::ScoreComponent>(scoreLabel, bestLabel);
         root.AddComponent<screens::UniversalActionBarComponent>(home, pause);
     });
@@ -55,14 +57,17 @@ Template GameScreenTemplate() {
     return Template::Make<screens::UniversalGameScreen>("GameScreen", [](SceneObject& root) {
         root.Transform().Stretch();
         SceneObject* top = build::Child(root, "TopActionBar", {1040, 200}, {0, -175}, {0.5f, 1});
-        SceneObject* board = build::Child(root, "BoardContainer", {kBoardSize, kBoardSize}, {0, 150});
+        SceneObject* board =
+            build::Child(root, "BoardContainer", {kBoardSize, kBoardSize}, {0, 150});
         SceneObject* bottom =
             build::Child(root, "BottomActionBar", {kBottomBarWidth, kBottomBarHeight}, {0, -560});
         SceneObject* tutorial = build::Fill(root, "TutorialContainer");
-        auto* spawner = root.AddComponent<screens::UniversalGameScreenSpawnManager>(top, board, bottom);
-        auto prefabs = std::make_shared<const screens::UniversalGamePrefabProvider>(ActionBarTemplate(), BoardTemplate(),
-                                                                                    BottomBarTemplate());
-        auto* installer = root.AddComponent<screens::UniversalGameScreenInstaller>(spawner, prefabs);
+        auto* spawner =
+            root.AddComponent<screens::UniversalGameScreenSpawnManager>(top, board, bottom);
+        auto prefabs = std::make_shared<const screens::UniversalGamePrefabProvider>(
+            ActionBarTemplate(), BoardTemplate(), BottomBarTemplate());
+        auto* installer =
+            root.AddComponent<screens::UniversalGameScreenInstaller>(spawner, prefabs);
         // The scope's creation step comes first: it spawns the pieces and wires everything.
         root.AddComponent<screens::UniversalGameScreenLifetimeScope>(installer);
         root.AddComponent<screens::UniversalGameScreen>();
@@ -89,38 +94,43 @@ Template MainScreenTemplate() {
         build::AddImage(*sun, art::Sun());
         SceneObject* icon = build::Child(*logo, "IconImage", {360, 220}, {0, 110});
         const auto& sprites = DefaultCellSprites();
-        const std::pair<engine::Vector2, SpritePtr> blocks[] = {{{-110, 40}, sprites.Green},  {{0, 40}, sprites.Green},
-                                                                {{0, 150}, sprites.Orange},   {{110, -70}, sprites.Blue},
+        const std::pair<engine::Vector2, SpritePtr> blocks[] = {{{-110, 40}, sprites.Green},
+                                                                {{0, 40}, sprites.Green},
+                                                                {{0, 150}, sprites.Orange},
+                                                                {{110, -70}, sprites.Blue},
                                                                 {{-110, -70}, sprites.Pink}};
         for (const auto& [position, sprite] : blocks) {
             build::AddImage(*build::Child(*icon, "Block", {104, 104}, position), sprite);
         }
         build::AddLabel(*build::Child(*logo, "Title", {900, 170}, {0, -140}), "Gridlet", 150, kInk,
                         TextAnchor::MiddleCenter);
-        logo->AddComponent<screens::PaperContentAnimation>(
-            screens::PaperContentAnimation::Settings{&sun->Transform(), &icon->Transform(), 1.f, 1.f, 0.6f, 0.85f});
+        logo->AddComponent<screens::PaperContentAnimation>(screens::PaperContentAnimation::Settings{
+            &sun->Transform(), &icon->Transform(), 1.f, 1.f, 0.6f, 0.85f});
 
         SceneObject* playNode = build::Child(*content, "PlayNode", {560, 180}, {0, -240});
         auto* play = build::AddButton(*playNode, "PlayButton", {560, 180}, {},
                                       art::ButtonFace("button-green", kGreenHex, kGreenEdgeHex));
-        build::AddImage(*build::Child(play->GetObject(), "Icon", {80, 80}, {-150, 6}), art::PlayIcon());
+        build::AddImage(*build::Child(play->GetObject(), "Icon", {80, 80}, {-150, 6}),
+                        art::PlayIcon());
         build::AddLabel(*build::Child(play->GetObject(), "Label", {320, 120}, {40, 6}), "Play", 84,
                         build::Hex("#ffffff"), TextAnchor::MiddleCenter);
 
         SceneObject* settingsNode = build::Child(*content, "SettingNode", {150, 150}, {0, -470});
         auto* settings = build::AddButton(*settingsNode, "SettingsButton", {150, 150}, {},
-                                          art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex), art::SettingsIcon(),
-                                          84);
+                                          art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex),
+                                          art::SettingsIcon(), 84);
 
         root.AddComponent<screens::MainScreen>();
         root.AddComponent<screens::MainScreenButtonObserver>(settings, play);
-        root.AddComponent<screens::MainScreenAnimationController>(screens::MainScreenAnimationController::Parts{
-            group, &settings->Transform(), &logo->Transform(), &play->Transform()});
+        root.AddComponent<screens::MainScreenAnimationController>(
+            screens::MainScreenAnimationController::Parts{group, &settings->Transform(),
+                                                          &logo->Transform(), &play->Transform()});
     });
 }
 
 std::vector<screens::ScreenTemplate> ScreenTemplates() {
-    std::vector<screens::ScreenTemplate> screens{{MainScreenTemplate(), false}, {GameScreenTemplate(), true}};
+    std::vector<screens::ScreenTemplate> screens{{MainScreenTemplate(), false},
+                                                 {GameScreenTemplate(), true}};
     screens.push_back({GameOverScreenTemplate(), false});
     screens.push_back({NoMoreMovesAlertTemplate(), false});
     return screens;
@@ -130,18 +140,20 @@ SceneObject* BuildStartScene(SceneObject& canvas) {
     SceneObject* root = build::Fill(canvas, "RootContainer");
     SceneObject* background = build::Fill(*root, "Background");
     auto* backgroundImage = build::AddImage(*background, art::PaperBackground());
-    SceneObject* shadowNode = build::Child(*root, "BottomLeafShadowNode", {1080, 360}, {0, 180}, {0.5f, 0});
+    SceneObject* shadowNode =
+        build::Child(*root, "BottomLeafShadowNode", {1080, 360}, {0, 180}, {0.5f, 0});
     SceneObject* shadow = build::Fill(*shadowNode, "BottomLeafShadow");
     build::AddImage(*shadow, art::BottomLeafShadow());
-    SceneObject* bottomNode = build::Child(*root, "BottomLeafNode", {1080, 360}, {0, 150}, {0.5f, 0});
+    SceneObject* bottomNode =
+        build::Child(*root, "BottomLeafNode", {1080, 360}, {0, 150}, {0.5f, 0});
     SceneObject* bottom = build::Fill(*bottomNode, "BottomLeaf");
     build::AddImage(*bottom, art::BottomLeaf());
     SceneObject* topNode = build::Child(*root, "TopLeafNode", {1080, 360}, {0, -150}, {0.5f, 1});
     SceneObject* top = build::Fill(*topNode, "TopLeaf");
     build::AddImage(*top, art::TopLeaf());
     auto* animation = root->AddComponent<screens::RootContainerAnimationController>(
-        screens::RootContainerAnimationController::Parts{backgroundImage, &bottom->Transform(), &shadow->Transform(),
-                                                         &top->Transform()});
+        screens::RootContainerAnimationController::Parts{backgroundImage, &bottom->Transform(),
+                                                         &shadow->Transform(), &top->Transform()});
     root->AddComponent<screens::RootContainerController>(animation);
 
     SceneObject* screensNode = build::Fill(canvas, "Screens");

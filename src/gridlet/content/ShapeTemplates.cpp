@@ -32,7 +32,8 @@ Template ShapeTemplate(const ShapeDefinition& shape, const gameplay::CellSprites
             // Blocks sit on the grid, the shape's box centred in it.
             for (auto [r, c] : shape.blocks) {
                 const std::string name = std::to_string(r) + "-" + std::to_string(c);
-                SceneObject* cell = CellViewTemplate(name, sprite).Instantiate(root.GetScene(), &root);
+                SceneObject* cell =
+                    CellViewTemplate(name, sprite).Instantiate(root.GetScene(), &root);
                 cell->SetName(name);
                 cell->Transform().SetAnchoredPosition({(c - (columns - 1) / 2.f) * kShapeBlockSize,
                                                        -(r - (rows - 1) / 2.f) * kShapeBlockSize});

@@ -12,7 +12,8 @@ namespace gridlet::content {
 inline constexpr float kShapeRestScale = 0.48f;
 
 /// The shape view template of one shape, named "Shape-<id>".
-engine::scene::Template ShapeTemplate(const ShapeDefinition& shape, const gameplay::CellSprites& sprites);
+engine::scene::Template ShapeTemplate(const ShapeDefinition& shape,
+                                      const gameplay::CellSprites& sprites);
 /// All 19, in id order.
 std::vector<engine::scene::Template> ShapeTemplates(const gameplay::CellSprites& sprites);
 

@@ -25,8 +25,8 @@ void BoardCellHighlightController::Hide() {
 void BoardCellContainer::Install(int rowId, int columnId) {
     Row = rowId;
     Column = columnId;
-    _highlightController =
-        std::make_unique<BoardCellHighlightController>(_parts.landingHighlight, _parts.textureRectTransform);
+    _highlightController = std::make_unique<BoardCellHighlightController>(
+        _parts.landingHighlight, _parts.textureRectTransform);
     _highlightController->Hide();
     RemoveHighlightBlock();
 }
@@ -55,7 +55,9 @@ void BoardCellContainer::RemoveHighlightBlock() {
     }
 }
 
-bool BoardCellContainer::IsBlockHighlighted() const { return _parts.image != nullptr && _parts.image->Enabled(); }
+bool BoardCellContainer::IsBlockHighlighted() const {
+    return _parts.image != nullptr && _parts.image->Enabled();
+}
 
 bool BoardCellContainer::IsLandingHighlighted() const {
     return _parts.landingHighlight != nullptr && _parts.landingHighlight->ActiveSelf();
@@ -81,7 +83,8 @@ void BoardCellContainer::DestroyCell(engine::scene::RectTransform& destructionPo
     // The cell leaves the container only when the shrink starts, on the next tween update.
     engine::tween::DOScale(*cellTransform, {0, 0, 0}, 0.3f)
         .OnStart([cellTransform, pool] { cellTransform->SetParent(&pool->GetObject(), true); })
-        .OnComplete([cellTransform] { cellTransform->GetScene().Destroy(&cellTransform->GetObject()); });
+        .OnComplete(
+            [cellTransform] { cellTransform->GetScene().Destroy(&cellTransform->GetObject()); });
 }
 
 }  // namespace gridlet::gameplay

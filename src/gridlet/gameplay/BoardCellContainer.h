@@ -15,7 +15,7 @@ namespace gridlet::gameplay {
 
 /// Shows the landing highlight with its texture turned like the dragged block.
 class BoardCellHighlightController {
-public:
+  public:
     BoardCellHighlightController(engine::scene::SceneObject* landingHighlight,
                                  engine::scene::RectTransform* textureRectTransform)
         : _landingHighlight(landingHighlight), _textureRectTransform(textureRectTransform) {}
@@ -23,7 +23,7 @@ public:
     void Show(engine::Quaternion textureRotation);
     void Hide();
 
-private:
+  private:
     // Both are children of the container's own hierarchy and die with it.
     engine::scene::SceneObject* _landingHighlight;
     engine::scene::RectTransform* _textureRectTransform;
@@ -31,7 +31,7 @@ private:
 
 /// One cell of the board. It is filled exactly when a cell view sits inside `CellContainer`.
 class BoardCellContainer final : public engine::scene::Component {
-public:
+  public:
     /// Set by the template.
     struct Parts {
         engine::scene::RectTransform* cellContainer = nullptr;
@@ -58,7 +58,7 @@ public:
     /// Shrinks the cell view away; the container stays filled until that tween has started.
     void DestroyCell(engine::scene::RectTransform& destructionPool);
 
-private:
+  private:
     Parts _parts;
     std::unique_ptr<BoardCellHighlightController> _highlightController;
     engine::scene::Weak<interaction::ShapeCell> _clearing;

@@ -8,8 +8,9 @@
 
 namespace gridlet::gameplay {
 
-void BoardHighlightingManager::HighlightCells(const std::vector<BoardCellContainer*>& containersToReceiveShape,
-                                              const std::vector<interaction::ShapeCell*>& shapeCells) {
+void BoardHighlightingManager::HighlightCells(
+    const std::vector<BoardCellContainer*>& containersToReceiveShape,
+    const std::vector<interaction::ShapeCell*>& shapeCells) {
     for (std::size_t k = 0; k < containersToReceiveShape.size() && k < shapeCells.size(); ++k) {
         containersToReceiveShape[k]->SetHighlightEmptyContainer(shapeCells[k]->TextureRotation());
     }
@@ -36,7 +37,8 @@ void BoardHighlightingManager::TryHighlightLineAsPreComboState(
         for (int k = 0; k < TOTAL_COLUMNS; ++k) {
             line.push_back(board[indexOf(k)]);
         }
-        if (std::all_of(line.begin(), line.end(), [&](auto* c) { return isLanding(c) || c->IsFilled(); })) {
+        if (std::all_of(line.begin(), line.end(),
+                        [&](auto* c) { return isLanding(c) || c->IsFilled(); })) {
             _boardCellContainers.insert(_boardCellContainers.end(), line.begin(), line.end());
         }
     };
@@ -51,8 +53,9 @@ void BoardHighlightingManager::TryHighlightLineAsPreComboState(
     }
 }
 
-void BoardHighlightingManager::Highlight(const std::vector<BoardCellContainer*>& containersToReceiveShape,
-                                         const std::vector<interaction::ShapeCell*>& shapeCells) {
+void BoardHighlightingManager::Highlight(
+    const std::vector<BoardCellContainer*>& containersToReceiveShape,
+    const std::vector<interaction::ShapeCell*>& shapeCells) {
     HighlightCells(containersToReceiveShape, shapeCells);
     TryHighlightLineAsPreComboState(containersToReceiveShape);
 }

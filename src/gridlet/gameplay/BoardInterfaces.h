@@ -11,26 +11,26 @@ class BoardCellContainer;
 
 /// The layout node of a game screen piece (board, panel, holder, action bar).
 class ITransformProvider {
-public:
+  public:
     virtual ~ITransformProvider() = default;
     virtual engine::scene::RectTransform& RectTransform() = 0;
 };
 
 class IBoardCellContainersProvider {
-public:
+  public:
     virtual ~IBoardCellContainersProvider() = default;
     /// The 81 containers in row-major order: index row × 9 + column, row 0 at the top.
     virtual const std::vector<BoardCellContainer*>& CellContainers() const = 0;
 };
 
 class IBoardCellSizeProvider {
-public:
+  public:
     virtual ~IBoardCellSizeProvider() = default;
     virtual engine::Vector2 GetCellSize() const = 0;
 };
 
 class IGameBoard : public ITransformProvider, public IBoardCellContainersProvider {
-public:
+  public:
     virtual engine::scene::RectTransform& DestroyPool() = 0;
     virtual engine::scene::RectTransform& ScorePopupContainer() = 0;
     virtual void Layout() = 0;

@@ -15,22 +15,30 @@ struct LogbookShape {
 };
 
 class IBoardLogbook {
-public:
+  public:
     virtual ~IBoardLogbook() = default;
     virtual bool TryGetLastPlacedShape(LogbookShape*& logbookShape) = 0;
 };
 
 /// Every placement of the game screen, in order.
-class BoardLogbook final : public IBoardLogbook, public engine::di::IStartable, public engine::di::IDisposable {
-public:
+class BoardLogbook final : public IBoardLogbook,
+                           public engine::di::IStartable,
+                           public engine::di::IDisposable {
+  public:
     explicit BoardLogbook(BoardPresenter& boardPresenter) : _boardPresenter(boardPresenter) {}
 
-    void Start() override { _boardPresenter.OnShapePlaced.Subscribe(this, &BoardLogbook::OnShapePlaced); }
-    void Dispose() override { _boardPresenter.OnShapePlaced.Unsubscribe(this, &BoardLogbook::OnShapePlaced); }
-    void OnShapePlaced(int shapeId, engine::Vector2 position) { _placedShapesLog.emplace_back(shapeId, position); }
+    void Start() override {
+        _boardPresenter.OnShapePlaced.Subscribe(this, &BoardLogbook::OnShapePlaced);
+    }
+    void Dispose() override {
+        _boardPresenter.OnShapePlaced.Unsubscribe(this, &BoardLogbook::OnShapePlaced);
+    }
+    void OnShapePlaced(int shapeId, engine::Vector2 position) {
+        _placedShapesLog.emplace_back(shapeId, position);
+    }
     bool TryGetLastPlacedShape(LogbookShape*& logbookShape) override;
 
-private:
+  private:
     std::vector<LogbookShape> _placedShapesLog;
     BoardPresenter& _boardPresenter;
 };

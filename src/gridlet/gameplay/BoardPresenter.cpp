@@ -16,7 +16,8 @@ interaction::ShapeComponent* AsShape(interaction::IDraggableObject* draggable) {
 }  // namespace
 
 bool BoardPresenter::TryGetFirstHittingBlockInShape(const std::vector<BoardCellContainer*>& board,
-                                                    const ShapeBlock& firstShapeBlock, BoardCellContainer*& container) {
+                                                    const ShapeBlock& firstShapeBlock,
+                                                    BoardCellContainer*& container) {
     container = nullptr;
     engine::scene::RectTransform* block = firstShapeBlock.Block.Get();
     if (block == nullptr) {
@@ -36,16 +37,18 @@ bool BoardPresenter::TryGetFirstHittingBlockInShape(const std::vector<BoardCellC
 
 bool BoardPresenter::IsShapeCanBePlaced(BoardCellContainer& firstHittingBlockInShape,
                                         const interaction::ShapeComponent& shapeComponent) {
-    return BoardStatusCheckerUtil::IsShapeCanPlace(_gameBoard.CellContainers(), firstHittingBlockInShape.Column,
-                                                   firstHittingBlockInShape.Row, shapeComponent.ShapeModel());
+    return BoardStatusCheckerUtil::IsShapeCanPlace(
+        _gameBoard.CellContainers(), firstHittingBlockInShape.Column, firstHittingBlockInShape.Row,
+        shapeComponent.ShapeModel());
 }
 
 bool BoardPresenter::IsShapeCanBePlaced(const std::vector<BoardCellContainer*>& boardCellContainers,
                                         BoardCellContainer& firstHittingBlockInShape,
                                         const interaction::ShapeComponent& shapeComponent,
                                         std::vector<BoardCellContainer*>& cells) {
-    return BoardStatusCheckerUtil::IsShapeCanPlace(boardCellContainers, firstHittingBlockInShape.Column,
-                                                   firstHittingBlockInShape.Row, shapeComponent.ShapeModel(), cells);
+    return BoardStatusCheckerUtil::IsShapeCanPlace(
+        boardCellContainers, firstHittingBlockInShape.Column, firstHittingBlockInShape.Row,
+        shapeComponent.ShapeModel(), cells);
 }
 
 bool BoardPresenter::IsDraggingOver(interaction::IDraggableObject* draggable) {
@@ -62,7 +65,8 @@ bool BoardPresenter::IsDraggingOver(interaction::IDraggableObject* draggable) {
 bool BoardPresenter::CanBeInserted(interaction::IDraggableObject* draggable) {
     interaction::ShapeComponent* shape = AsShape(draggable);
     BoardCellContainer* hit = nullptr;
-    if (shape == nullptr || !TryGetFirstHittingBlockInShape(_gameBoard.CellContainers(), shape->FirstBlock(), hit)) {
+    if (shape == nullptr ||
+        !TryGetFirstHittingBlockInShape(_gameBoard.CellContainers(), shape->FirstBlock(), hit)) {
         return false;
     }
     return IsShapeCanBePlaced(*hit, *shape);

@@ -5,8 +5,8 @@
 #include "gridlet/common/Observables.h"
 #include "gridlet/gameplay/BoardHighlightingManager.h"
 #include "gridlet/gameplay/BoardInterfaces.h"
-#include "gridlet/gameplay/Shape.h"
 #include "gridlet/gameplay/ScoreController.h"
+#include "gridlet/gameplay/Shape.h"
 #include "gridlet/interaction/DragAndDropInterfaces.h"
 
 namespace gridlet::interaction {
@@ -19,9 +19,10 @@ class BoardCellContainer;
 
 /// The board as a drop container: hover, fit test and the drop itself.
 class BoardPresenter final : public interaction::IDropContainer {
-public:
+  public:
     BoardPresenter(IGameBoard& gameBoard, IBoardCellSizeProvider& boardCellSizeProvider,
-                   IScoreController& scoreController, BoardHighlightingManager& boardHighlightingManager)
+                   IScoreController& scoreController,
+                   BoardHighlightingManager& boardHighlightingManager)
         : _gameBoard(gameBoard),
           _boardCellSizeProvider(boardCellSizeProvider),
           _scoreController(scoreController),
@@ -34,12 +35,15 @@ public:
     bool CanBeInserted(interaction::IDraggableObject* draggable) override;
     bool Insert(interaction::IDraggableObject* draggable) override;
     void Released(interaction::IDraggableObject* draggable) override;
-    engine::Vector2 GetShapeContainerSize() override { return _boardCellSizeProvider.GetCellSize() * 5; }
+    engine::Vector2 GetShapeContainerSize() override {
+        return _boardCellSizeProvider.GetCellSize() * 5;
+    }
 
     void OnDraggingOver(interaction::ShapeComponent& shapeComponent);
     /// The cell whose hit area holds the first block's world position.
     static bool TryGetFirstHittingBlockInShape(const std::vector<BoardCellContainer*>& board,
-                                               const ShapeBlock& firstShapeBlock, BoardCellContainer*& container);
+                                               const ShapeBlock& firstShapeBlock,
+                                               BoardCellContainer*& container);
     bool IsShapeCanBePlaced(BoardCellContainer& firstHittingBlockInShape,
                             const interaction::ShapeComponent& shapeComponent);
     bool IsShapeCanBePlaced(const std::vector<BoardCellContainer*>& boardCellContainers,
@@ -47,7 +51,7 @@ public:
                             const interaction::ShapeComponent& shapeComponent,
                             std::vector<BoardCellContainer*>& cells);
 
-private:
+  private:
     IGameBoard& _gameBoard;
     IBoardCellSizeProvider& _boardCellSizeProvider;
     IScoreController& _scoreController;

@@ -8,8 +8,8 @@ namespace gridlet::gameplay {
 namespace {
 
 template <class OnBlock>
-bool Fits(const BoardStatusCheckerUtil::Board& board, int firstColumn, int firstRow, const Shape& shape,
-          OnBlock&& onBlock) {
+bool Fits(const BoardStatusCheckerUtil::Board& board, int firstColumn, int firstRow,
+          const Shape& shape, OnBlock&& onBlock) {
     const int originRow = firstRow - shape.FirstRelativeRow();
     const int originColumn = firstColumn - shape.FirstRelativeColumn();
     const int last = TOTAL_ROWS - 1;
@@ -24,7 +24,8 @@ bool Fits(const BoardStatusCheckerUtil::Board& board, int firstColumn, int first
                 return false;
             }
             if (mask.At(i, j) != 0) {
-                BoardCellContainer* container = board[(originRow + i) * TOTAL_COLUMNS + originColumn + j];
+                BoardCellContainer* container =
+                    board[(originRow + i) * TOTAL_COLUMNS + originColumn + j];
                 if (container->IsFilled()) {
                     return false;
                 }
@@ -37,13 +38,14 @@ bool Fits(const BoardStatusCheckerUtil::Board& board, int firstColumn, int first
 
 }  // namespace
 
-bool BoardStatusCheckerUtil::IsShapeCanPlace(const Board& board, int onBoardFirstColumn, int onBoardFirstRow,
-                                             const Shape& shapeModel) {
+bool BoardStatusCheckerUtil::IsShapeCanPlace(const Board& board, int onBoardFirstColumn,
+                                             int onBoardFirstRow, const Shape& shapeModel) {
     return Fits(board, onBoardFirstColumn, onBoardFirstRow, shapeModel, [](BoardCellContainer*) {});
 }
 
-bool BoardStatusCheckerUtil::IsShapeCanPlace(const Board& board, int onBoardFirstColumn, int onBoardFirstRow,
-                                             const Shape& shapeModel, std::vector<BoardCellContainer*>& cells) {
+bool BoardStatusCheckerUtil::IsShapeCanPlace(const Board& board, int onBoardFirstColumn,
+                                             int onBoardFirstRow, const Shape& shapeModel,
+                                             std::vector<BoardCellContainer*>& cells) {
     cells.clear();
     const bool fits = Fits(board, onBoardFirstColumn, onBoardFirstRow, shapeModel,
                            [&cells](BoardCellContainer* c) { cells.push_back(c); });
@@ -53,7 +55,8 @@ bool BoardStatusCheckerUtil::IsShapeCanPlace(const Board& board, int onBoardFirs
     return fits;
 }
 
-bool BoardStatusCheckerUtil::IsShapeCanBePlace(const Board& cellContainers, const Shape& shapeModel) {
+bool BoardStatusCheckerUtil::IsShapeCanBePlace(const Board& cellContainers,
+                                               const Shape& shapeModel) {
     for (BoardCellContainer* container : cellContainers) {
         if (IsShapeCanPlace(cellContainers, container->Column, container->Row, shapeModel)) {
             return true;

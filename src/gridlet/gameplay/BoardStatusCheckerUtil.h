@@ -12,7 +12,7 @@ class BoardCellContainer;
 /// The placement rule: a shape fits when its whole mask rectangle lies on the board and every
 /// block lands on an empty cell. Board coordinates are those of the cell under the first block.
 class BoardStatusCheckerUtil {
-public:
+  public:
     using Board = std::vector<BoardCellContainer*>;
 
     static bool IsShapeCanPlace(const Board& board, int onBoardFirstColumn, int onBoardFirstRow,
@@ -23,7 +23,6 @@ public:
                                 const Shape& shapeModel, std::vector<BoardCellContainer*>& cells);
     /// Tries every cell of the board as the first block's cell.
     static bool IsShapeCanBePlace(const Board& cellContainers, const Shape& shapeModel);
-
 };
 
 }  // namespace gridlet::gameplay

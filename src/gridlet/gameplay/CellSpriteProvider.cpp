@@ -5,7 +5,9 @@
 
 namespace gridlet::gameplay {
 
-SpritePtr CellSpriteProvider::GetSpriteByShapeId(int id) const { return Lookup(_cellSprites, id); }
+SpritePtr CellSpriteProvider::GetSpriteByShapeId(int id) const {
+    return Lookup(_cellSprites, id);
+}
 
 SpritePtr CellSpriteProvider::Lookup(const CellSprites& _cellSprites, int id) {
     switch (id) {

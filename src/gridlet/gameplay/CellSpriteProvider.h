@@ -15,7 +15,7 @@ struct CellSprites {
 };
 
 class CellSpriteProvider final : public engine::scene::Component {
-public:
+  public:
     explicit CellSpriteProvider(CellSprites cellSprites) : _cellSprites(std::move(cellSprites)) {}
 
     /// Throws "Shape Id {id} is not correct" for ids outside 0–18.
@@ -24,7 +24,7 @@ public:
     /// The same lookup on any set of sprites (templates use it while they are built).
     static SpritePtr Lookup(const CellSprites& sprites, int id);
 
-private:
+  private:
     CellSprites _cellSprites;
 };
 

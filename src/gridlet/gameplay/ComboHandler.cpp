@@ -8,7 +8,8 @@
 namespace gridlet::gameplay {
 
 bool ComboHandler::TryPerformCombo(const std::vector<BoardCellContainer*>& board,
-                                   std::vector<BoardLine>& rowsComboLines, std::vector<BoardLine>& columnsComboLines) {
+                                   std::vector<BoardLine>& rowsComboLines,
+                                   std::vector<BoardLine>& columnsComboLines) {
     rowsComboLines.clear();
     columnsComboLines.clear();
     for (int i = 0; i < TOTAL_ROWS; ++i) {
@@ -29,7 +30,8 @@ bool ComboHandler::TryPerformCombo(const std::vector<BoardCellContainer*>& board
 }
 
 bool ComboHandler::IsComboLine(const BoardLine& line) {
-    return std::all_of(line.begin(), line.end(), [](const BoardCellContainer* c) { return c->IsFilled(); });
+    return std::all_of(line.begin(), line.end(),
+                       [](const BoardCellContainer* c) { return c->IsFilled(); });
 }
 
 }  // namespace gridlet::gameplay

@@ -11,7 +11,8 @@ void GameBoardCellSpawner::SpawnTo(BoardCellContainer& cellContainer) {
     engine::scene::SceneObject& parent = cellContainer.CellContainer().GetObject();
     auto* cell = _cellTemplate.Instantiate<interaction::ShapeCell>(GetScene(), &parent);
     if (cell == nullptr) {
-        throw std::logic_error("The board's cell template '" + _cellTemplate.Name() + "' has no ShapeCell.");
+        throw std::logic_error("The board's cell template '" + _cellTemplate.Name() +
+                               "' has no ShapeCell.");
     }
     // "0-0" is a valid cell name of the row-column form.
     cell->GetObject().SetName("0-0");

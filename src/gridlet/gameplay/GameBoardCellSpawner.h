@@ -9,12 +9,13 @@ class BoardCellContainer;
 
 /// Puts a cell view into a board container without a drag (restoring a saved board).
 class GameBoardCellSpawner final : public engine::scene::Component {
-public:
-    explicit GameBoardCellSpawner(engine::scene::Template cellTemplate) : _cellTemplate(std::move(cellTemplate)) {}
+  public:
+    explicit GameBoardCellSpawner(engine::scene::Template cellTemplate)
+        : _cellTemplate(std::move(cellTemplate)) {}
 
     void SpawnTo(BoardCellContainer& cellContainer);
 
-private:
+  private:
     engine::scene::Template _cellTemplate;
 };
 

@@ -10,13 +10,14 @@ namespace gridlet::gameplay {
 
 /// Scores the full lines of the board and clears their cells.
 class LineDroppingService {
-public:
-    LineDroppingService(IComboHandler& comboHandler, IScoreController& scoreController, IGameBoard& gameBoard)
+  public:
+    LineDroppingService(IComboHandler& comboHandler, IScoreController& scoreController,
+                        IGameBoard& gameBoard)
         : _comboHandler(comboHandler), _scoreController(scoreController), _gameBoard(gameBoard) {}
 
     void CheckBoard(const std::vector<BoardCellContainer*>& cellContainers);
 
-private:
+  private:
     IComboHandler& _comboHandler;
     IScoreController& _scoreController;
     IGameBoard& _gameBoard;

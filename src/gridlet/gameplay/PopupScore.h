@@ -8,7 +8,8 @@ enum class ComboType { Streak = 0, Combo = 1, None = 2 };
 
 /// What one line-clearing move earned, as the popup, the sound and analytics see it.
 struct PopupScore {
-    PopupScore(ComboType type, int score, int multiplier) : Type(type), Score(score), Multiplier(multiplier) {}
+    PopupScore(ComboType type, int score, int multiplier)
+        : Type(type), Score(score), Multiplier(multiplier) {}
 
     ComboType Type;
     int Score;

@@ -21,7 +21,7 @@ void ShrinkAndDestroy(interaction::ShapeComponent& shape, float duration) {
 }
 
 engine::async::Task<> RefillAfterShrinkAsync(IShapeGenerationManager* generation,
-                                              engine::scene::Component* panelComponent) {
+                                             engine::scene::Component* panelComponent) {
     const engine::scene::Weak<engine::scene::Component> panel(panelComponent);
     co_await engine::async::Delay(0.4);
     // The generation manager lives in the game screen's scope, which dies with the panel.
@@ -59,8 +59,8 @@ void PanelRestartHandler::Restart(screens::InGameScreen) {
     for (interaction::ShapeComponent* shape : _shapePanel.GetShapes()) {
         ShrinkAndDestroy(*shape, 0.4f);
     }
-    engine::async::Forget(
-        RefillAfterShrinkAsync(&_shapeGenerationManager, dynamic_cast<engine::scene::Component*>(&_shapePanel)));
+    engine::async::Forget(RefillAfterShrinkAsync(
+        &_shapeGenerationManager, dynamic_cast<engine::scene::Component*>(&_shapePanel)));
 }
 
 }  // namespace gridlet::gameplay

@@ -17,7 +17,7 @@ namespace gridlet::gameplay {
 
 /// One piece of a restart. Every PreRestart runs before the first Restart.
 class IRestartHandler {
-public:
+  public:
     virtual ~IRestartHandler() = default;
     virtual void PreRestart(screens::InGameScreen /*screenView*/) {}
     virtual void Restart(screens::InGameScreen /*screenView*/) {}
@@ -25,60 +25,64 @@ public:
 
 /// Turns the running game into a fresh one on the same game screen.
 class GameRestartService {
-public:
-    GameRestartService(std::vector<IRestartHandler*> restartHandlers, screens::GamesEventsHolder& gamesEventsHolder)
+  public:
+    GameRestartService(std::vector<IRestartHandler*> restartHandlers,
+                       screens::GamesEventsHolder& gamesEventsHolder)
         : _restartHandlers(std::move(restartHandlers)), _gamesEventsHolder(gamesEventsHolder) {}
 
     void Restart(screens::InGameScreen placement);
 
-private:
+  private:
     std::vector<IRestartHandler*> _restartHandlers;
     screens::GamesEventsHolder& _gamesEventsHolder;
 };
 
 /// Shrinks every board cell away.
 class BoardRestartHandler final : public IRestartHandler {
-public:
+  public:
     BoardRestartHandler(IBoardCellContainersProvider& cellContainers, IGameBoard& gameBoard)
         : _cellContainers(cellContainers), _gameBoard(gameBoard) {}
     void Restart(screens::InGameScreen screenView) override;
 
-private:
+  private:
     IBoardCellContainersProvider& _cellContainers;
     IGameBoard& _gameBoard;
 };
 
 /// Shrinks the held shape away.
 class HolderRestartHandler final : public IRestartHandler {
-public:
-    explicit HolderRestartHandler(interaction::IShapeHolder& shapeHolder) : _shapeHolder(shapeHolder) {}
+  public:
+    explicit HolderRestartHandler(interaction::IShapeHolder& shapeHolder)
+        : _shapeHolder(shapeHolder) {}
     void Restart(screens::InGameScreen screenView) override;
 
-private:
+  private:
     interaction::IShapeHolder& _shapeHolder;
 };
 
 /// Shrinks the panel's shapes away and deals new ones 0.4 s later.
 class PanelRestartHandler final : public IRestartHandler {
-public:
-    PanelRestartHandler(interaction::IShapePanel& shapePanel, IShapeGenerationManager& shapeGenerationManager)
+  public:
+    PanelRestartHandler(interaction::IShapePanel& shapePanel,
+                        IShapeGenerationManager& shapeGenerationManager)
         : _shapePanel(shapePanel), _shapeGenerationManager(shapeGenerationManager) {}
     void Restart(screens::InGameScreen screenView) override;
 
-private:
+  private:
     interaction::IShapePanel& _shapePanel;
     IShapeGenerationManager& _shapeGenerationManager;
 };
 
 /// Score back to 0, best score kept, the new-best announcement armed again.
 class ScoreRestartHandler final : public IRestartHandler {
-public:
-    explicit ScoreRestartHandler(IScoreController& scoreController) : _scoreController(scoreController) {}
+  public:
+    explicit ScoreRestartHandler(IScoreController& scoreController)
+        : _scoreController(scoreController) {}
     void Restart(screens::InGameScreen) override {
         _scoreController.Install(0, _scoreController.BestScore().Value(), false);
     }
 
-private:
+  private:
     IScoreController& _scoreController;
 };
 

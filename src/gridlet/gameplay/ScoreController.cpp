@@ -11,7 +11,8 @@ void ScoreController::Install(int currentScore, int bestScore, bool bestScoreSub
 void ScoreController::DoOnCombo(int columnsCount, int rowsCount) {
     _streaks += 1;
     const int s = _streaks;
-    const PopupScore popup(GetComboType(columnsCount, rowsCount, s), GetScore(columnsCount, rowsCount, s),
+    const PopupScore popup(GetComboType(columnsCount, rowsCount, s),
+                           GetScore(columnsCount, rowsCount, s),
                            GetMultiplication(columnsCount, rowsCount, s));
     _comboEvent.Invoke(popup);
     UpdateScore(popup.Score);

@@ -6,7 +6,7 @@
 namespace gridlet::gameplay {
 
 class IScoreController {
-public:
+  public:
     virtual ~IScoreController() = default;
     virtual common::IVariable<int>& Score() = 0;
     virtual common::IVariable<int>& BestScore() = 0;
@@ -21,7 +21,7 @@ public:
 /// Score, best score and streak of one game screen. The stored best score is written elsewhere,
 /// when a game ends and with every saved move.
 class ScoreController final : public IScoreController {
-public:
+  public:
     common::IVariable<int>& Score() override { return _score; }
     common::IVariable<int>& BestScore() override { return _bestScore; }
     common::IEvent<PopupScore>& ComboEvent() override { return _comboEvent; }
@@ -39,7 +39,7 @@ public:
     int Streaks() const { return _streaks; }
     bool BestScoreSubmitted() const { return _bestScoreSubmitted; }
 
-private:
+  private:
     void UpdateScore(int score);
 
     common::Variable<int> _score{0, true, true};

@@ -9,7 +9,7 @@ namespace gridlet::gameplay {
 
 /// One block of a shape: its cell view and its place inside the shape.
 class ShapeBlock {
-public:
+  public:
     ShapeBlock(engine::scene::RectTransform* block, int row, int column)
         : Block(block), RelativeColumn(column), RelativeRow(row) {}
 
@@ -21,7 +21,7 @@ public:
 
 /// Rows × columns occupancy, row-major; element [r][c] is 1 where a block sits.
 class ShapeMask {
-public:
+  public:
     ShapeMask() = default;
     ShapeMask(int rows, int columns) : _rows(rows), _columns(columns), _cells(rows * columns, 0) {}
 
@@ -31,7 +31,7 @@ public:
     void Set(int row, int column, int value) { _cells[row * _columns + column] = value; }
     friend bool operator==(const ShapeMask&, const ShapeMask&) = default;
 
-private:
+  private:
     int _rows = 0;
     int _columns = 0;
     std::vector<int> _cells;
@@ -40,7 +40,7 @@ private:
 /// The immutable model of a shape view: its blocks, mask and first block (the anchor of every
 /// placement and fit test).
 class Shape {
-public:
+  public:
     /// `blocks` must not be empty.
     explicit Shape(std::vector<ShapeBlock> blocks);
 
@@ -53,7 +53,7 @@ public:
     /// The mask always starts at relative row 0 and column 0, whether or not a block sits there.
     ShapeMask GetShapeMask() const;
 
-private:
+  private:
     std::vector<ShapeBlock> _blocks;
     int _firstRelativeRow = 0;
     int _firstRelativeColumn = 0;

@@ -14,16 +14,19 @@ using ShapeFactory = std::function<const engine::scene::Template*(int)>;
 
 /// The shape view templates and the generation table of a game screen.
 class ShapeProvider final : public engine::scene::Component {
-public:
-    ShapeProvider(std::vector<engine::scene::Template> shapes, ShapesGenerationDescription description)
+  public:
+    ShapeProvider(std::vector<engine::scene::Template> shapes,
+                  ShapesGenerationDescription description)
         : _shapes(std::move(shapes)), _shapesGenerationDescription(std::move(description)) {}
 
     /// A fresh generator on every call.
-    ShapePullGenerator GetShapePullGenerator() const { return ShapePullGenerator(_shapesGenerationDescription); }
+    ShapePullGenerator GetShapePullGenerator() const {
+        return ShapePullGenerator(_shapesGenerationDescription);
+    }
     /// The first template whose name ends in "-<id>"; throws when a name has no number there.
     const engine::scene::Template* GetShape(int id) const;
 
-private:
+  private:
     std::vector<engine::scene::Template> _shapes;
     ShapesGenerationDescription _shapesGenerationDescription;
 };

@@ -23,7 +23,8 @@ std::vector<int> ShapePullGenerator::GenerateShapes(int count) const {
         return result;
     }
     if (_pull.empty()) {
-        throw std::logic_error("The shape generation table has no positive weight: nothing to draw.");
+        throw std::logic_error(
+            "The shape generation table has no positive weight: nothing to draw.");
     }
     auto& engine = engine::app::Engine::Current();
     for (int i = 0; i < count; ++i) {

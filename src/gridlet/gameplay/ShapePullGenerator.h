@@ -16,7 +16,7 @@ struct ShapesGenerationDescription {
 /// Draws shape ids by weight: every id stands in the pull as often as its weight, and a draw
 /// picks one element uniformly (with replacement).
 class ShapePullGenerator {
-public:
+  public:
     explicit ShapePullGenerator(const ShapesGenerationDescription& description);
 
     static std::vector<int> GeneratePull(int shapeId, int weight);
@@ -24,7 +24,7 @@ public:
     std::vector<int> GenerateShapes(int count) const;
     const std::vector<int>& Pull() const { return _pull; }
 
-private:
+  private:
     std::vector<int> _pull;
 };
 

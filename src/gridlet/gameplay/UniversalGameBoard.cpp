@@ -8,7 +8,8 @@
 
 namespace gridlet::gameplay {
 
-BoardCellContainersLayout::CellSize BoardCellContainersLayout::CalculateCellSize(float width, float height) {
+BoardCellContainersLayout::CellSize BoardCellContainersLayout::CalculateCellSize(float width,
+                                                                                 float height) {
     const float gx = 0.006f * width;
     const float gy = 0.006f * height;
     return {(width - 10 * gx) / 9, (height - 10 * gy) / 9, gx, gy};
@@ -23,13 +24,15 @@ void BoardCellContainersLayout::GenerateBoard() {
     for (int r = 0; r < TOTAL_ROWS; ++r) {
         std::vector<BoardCellContainer*> row;
         for (int c = 0; c < TOTAL_COLUMNS; ++c) {
-            engine::scene::SceneObject* object = _containerTemplate.Instantiate(scene, &cells.GetObject());
+            engine::scene::SceneObject* object =
+                _containerTemplate.Instantiate(scene, &cells.GetObject());
             object->SetName(std::to_string(r) + "-" + std::to_string(c));
             engine::scene::RectTransform& t = object->Transform();
             t.SetLocalScale({1, 1, 1});
             t.SetSize({size.width, size.height});
-            t.SetLocalPosition({rect.xMin + size.gapX + size.width / 2 + c * (size.width + size.gapX),
-                                rect.yMax() - size.gapY - size.height / 2 - r * (size.height + size.gapY), 0});
+            t.SetLocalPosition(
+                {rect.xMin + size.gapX + size.width / 2 + c * (size.width + size.gapX),
+                 rect.yMax() - size.gapY - size.height / 2 - r * (size.height + size.gapY), 0});
             // The hit areas of neighbouring cells tile the grid without gaps.
             if (auto* hit = object->GetComponent<engine::ui::HitArea>()) {
                 hit->SetSize({size.width + size.gapX, size.height + size.gapY});
@@ -53,7 +56,8 @@ const std::vector<BoardCellContainer*>& UniversalGameBoard::CellContainers() con
 }
 
 void UniversalGameBoard::Layout() {
-    _boardCellContainersLayout = std::make_unique<BoardCellContainersLayout>(_gameBoardLayouts, _containerTemplate);
+    _boardCellContainersLayout =
+        std::make_unique<BoardCellContainersLayout>(_gameBoardLayouts, _containerTemplate);
     _boardCellContainersLayout->GenerateBoard();
 }
 

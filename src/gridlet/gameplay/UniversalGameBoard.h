@@ -20,7 +20,7 @@ struct GameBoardLayouts {
 
 /// Lays the 81 cell containers out in row-major order.
 class BoardCellContainersLayout {
-public:
+  public:
     static constexpr int TOTAL_ROWS = gameplay::TOTAL_ROWS;
     static constexpr int TOTAL_COLUMNS = gameplay::TOTAL_COLUMNS;
 
@@ -28,7 +28,8 @@ public:
         float width, height, gapX, gapY;
     };
 
-    BoardCellContainersLayout(GameBoardLayouts layouts, const engine::scene::Template& containerTemplate)
+    BoardCellContainersLayout(GameBoardLayouts layouts,
+                              const engine::scene::Template& containerTemplate)
         : _gameBoardLayouts(layouts), _containerTemplate(containerTemplate) {}
 
     static CellSize CalculateCellSize(float width, float height);
@@ -37,7 +38,7 @@ public:
     std::vector<BoardCellContainer*> GeneratedBoard;
     float BlockHeight = 0;
 
-private:
+  private:
     GameBoardLayouts _gameBoardLayouts;
     const engine::scene::Template& _containerTemplate;
 };
@@ -45,15 +46,18 @@ private:
 class UniversalGameBoard final : public engine::scene::Component,
                                  public IGameBoard,
                                  public IBoardCellSizeProvider {
-public:
+  public:
     UniversalGameBoard(GameBoardLayouts layouts, engine::scene::RectTransform* destroyPool,
-                       engine::scene::RectTransform* scorePopupContainer, engine::scene::Template containerTemplate)
+                       engine::scene::RectTransform* scorePopupContainer,
+                       engine::scene::Template containerTemplate)
         : _gameBoardLayouts(layouts),
           _destroyPool(destroyPool),
           _scorePopupContainer(scorePopupContainer),
           _containerTemplate(std::move(containerTemplate)) {}
 
-    engine::scene::RectTransform& RectTransform() override { return *_gameBoardLayouts.ContentContainer; }
+    engine::scene::RectTransform& RectTransform() override {
+        return *_gameBoardLayouts.ContentContainer;
+    }
     const std::vector<BoardCellContainer*>& CellContainers() const override;
     engine::scene::RectTransform& DestroyPool() override { return *_destroyPool; }
     engine::scene::RectTransform& ScorePopupContainer() override { return *_scorePopupContainer; }
@@ -62,7 +66,7 @@ public:
     engine::Vector2 GetCellSize() const override;
     bool IsLaidOut() const { return _boardCellContainersLayout != nullptr; }
 
-private:
+  private:
     GameBoardLayouts _gameBoardLayouts;
     engine::scene::RectTransform* _destroyPool;
     engine::scene::RectTransform* _scorePopupContainer;

@@ -1,7 +1,7 @@
 #include "gridlet/interaction/DragAndDropEngine.h"
 
-#include "engine/async/Waits.h"
 #include "engine/async/Task.h"
+#include "engine/async/Waits.h"
 #include "engine/scene/SceneObject.h"
 
 namespace gridlet::interaction {
@@ -9,7 +9,8 @@ namespace gridlet::interaction {
 namespace {
 
 engine::async::Task<> NotifyAsync(engine::scene::Weak<DragAndDropEngine> self,
-                                std::vector<IObjectInsertedListener*> listeners, IDropContainer* target) {
+                                  std::vector<IObjectInsertedListener*> listeners,
+                                  IDropContainer* target) {
     co_await engine::async::NextFrame();
     // The listeners live in the game screen's scope, which dies with this component.
     if (!self) {
@@ -52,7 +53,8 @@ bool DragAndDropEngine::TryGetDraggableObject(const engine::ui::PointerEventData
     return draggableObject != nullptr;
 }
 
-void DragAndDropEngine::TryInitFocusableObject(const engine::ui::PointerEventData& pointerEventData) {
+void DragAndDropEngine::TryInitFocusableObject(
+    const engine::ui::PointerEventData& pointerEventData) {
     IDraggableObject* object = nullptr;
     if (!TryGetDraggableObject(pointerEventData, object)) {
         return;
@@ -82,8 +84,8 @@ void DragAndDropEngine::OnPointerUp(engine::ui::PointerEventData&) {
         return;
     }
     IDropContainer* target = nullptr;
-    const bool accepted =
-        _dropContainersRegistry != nullptr && _dropContainersRegistry->IsDraggableObjectCanInserted(focussed, target);
+    const bool accepted = _dropContainersRegistry != nullptr &&
+                          _dropContainersRegistry->IsDraggableObjectCanInserted(focussed, target);
     if (!accepted) {
         focussed->OnRelease();
         if (_dropContainersRegistry != nullptr) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/di/Injectable.h"
 #include <vector>
+#include "engine/di/Injectable.h"
 
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
@@ -14,19 +14,22 @@ namespace gridlet::interaction {
 /// Turns the pointer into picking up, moving and dropping one object at a time. It sits on the
 /// game screen's root, so presses on any draggable below it reach it.
 class DragAndDropEngine final : public engine::scene::Component,
-                         public engine::di::Injectable<DragAndDropEngine>,
+                                public engine::di::Injectable<DragAndDropEngine>,
                                 public engine::ui::IPointerDownHandler,
                                 public engine::ui::IDragHandler,
                                 public engine::ui::IPointerUpHandler {
-public:
+  public:
     common::Event<IDraggableObject*> OnObjectSelectedEvent;
     common::Event<> OnObjectReleasedEvent;
     common::Event<IDropContainer*> OnObjectInsertedEvent;
     common::Event<IPickUpContainer*> OnShapeLeftContainer;
 
-    void Build(DropContainersRegistry* dropContainersRegistry, std::vector<IObjectInsertedListener*> insertedListeners);
+    void Build(DropContainersRegistry* dropContainersRegistry,
+               std::vector<IObjectInsertedListener*> insertedListeners);
 
-    void OnPointerDown(engine::ui::PointerEventData& eventData) override { TryInitFocusableObject(eventData); }
+    void OnPointerDown(engine::ui::PointerEventData& eventData) override {
+        TryInitFocusableObject(eventData);
+    }
     void OnDrag(engine::ui::PointerEventData& eventData) override;
     void OnPointerUp(engine::ui::PointerEventData& eventData) override;
 
@@ -36,7 +39,7 @@ public:
     void DeinitFocusableObject() { SetFocussed(nullptr); }
     IDraggableObject* FocussedObject() const;
 
-private:
+  private:
     void SetFocussed(IDraggableObject* object);
     void NotifyInsertionListeners(IDraggableObject* draggableObject, IDropContainer* dropContainer);
 

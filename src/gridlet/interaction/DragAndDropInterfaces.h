@@ -12,7 +12,7 @@ class IDraggableObject;
 /// Told when the counterpart starts or stops hovering.
 template <class T>
 class IOverContainerDragListener {
-public:
+  public:
     virtual ~IOverContainerDragListener() = default;
     virtual void OnContainerEnter(T* /*dropContainer*/) {}
     virtual void OnContainerExit(T* /*dropContainer*/) {}
@@ -20,7 +20,7 @@ public:
 
 /// What the player moves.
 class IDraggableObject : public IOverContainerDragListener<IDropContainer> {
-public:
+  public:
     virtual void OnStartDragging() = 0;
     /// `position` is the pointer in world units.
     virtual void OnPositionChanged(engine::Vector2 position) = 0;
@@ -31,7 +31,7 @@ public:
 
 /// A place that can report hovering and take a released object.
 class IDropContainer : public IOverContainerDragListener<IDraggableObject> {
-public:
+  public:
     virtual bool CanBeInserted(IDraggableObject* draggableObject) = 0;
     virtual bool IsDraggingOver(IDraggableObject* draggableObject) = 0;
     /// Layout units an object should take while over or inside this container.
@@ -43,21 +43,21 @@ public:
 
 /// A drop container that also holds an object at rest.
 class IPickUpContainer : public IDropContainer {
-public:
+  public:
     virtual IDraggableObject* GetObject() = 0;
     /// Its object was inserted elsewhere.
     virtual void OnShapeRemoved(IDraggableObject* /*draggableObject*/) {}
 };
 
 class IDropContainerProvider {
-public:
+  public:
     virtual ~IDropContainerProvider() = default;
     virtual std::vector<IDropContainer*> GetDropContainers() = 0;
 };
 
 /// Told one frame after every successful insertion.
 class IObjectInsertedListener {
-public:
+  public:
     virtual ~IObjectInsertedListener() = default;
     virtual void OnObjectInserted(IDropContainer* dropContainer) = 0;
 };

@@ -10,8 +10,9 @@ namespace gridlet::interaction {
 
 /// Fills the registry when the game screen starts: the listed containers, then the provider's.
 class DragAndDropService final : public engine::di::IStartable {
-public:
-    DragAndDropService(std::vector<IDropContainer*> dropContainers, IDropContainerProvider& dropContainerProvider,
+  public:
+    DragAndDropService(std::vector<IDropContainer*> dropContainers,
+                       IDropContainerProvider& dropContainerProvider,
                        DropContainersRegistry& dropContainersRegistry)
         : _dropContainers(std::move(dropContainers)),
           _dropContainersRegistry(dropContainersRegistry),
@@ -22,7 +23,7 @@ public:
         _dropContainersRegistry.RegisterContainers(_dropContainerProvider.GetDropContainers());
     }
 
-private:
+  private:
     std::vector<IDropContainer*> _dropContainers;
     DropContainersRegistry& _dropContainersRegistry;
     IDropContainerProvider& _dropContainerProvider;

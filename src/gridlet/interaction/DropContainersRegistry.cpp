@@ -47,10 +47,12 @@ bool DropContainersRegistry::IsDraggableObjectCanInserted(IDraggableObject* drag
     return false;
 }
 
-bool DropContainersRegistry::TryGetContainer(IDraggableObject* draggableObject, IPickUpContainer*& dropContainer) {
+bool DropContainersRegistry::TryGetContainer(IDraggableObject* draggableObject,
+                                             IPickUpContainer*& dropContainer) {
     for (IDropContainer* c : _containers) {
         auto* pickUp = dynamic_cast<IPickUpContainer*>(c);
-        if (pickUp != nullptr && draggableObject != nullptr && pickUp->GetObject() == draggableObject) {
+        if (pickUp != nullptr && draggableObject != nullptr &&
+            pickUp->GetObject() == draggableObject) {
             dropContainer = pickUp;
             return true;
         }

@@ -27,7 +27,8 @@ void ShapeCell::Init() {
     const std::string& name = GetObject().Name();
     const auto dash = name.find('-');
     if (dash == std::string::npos) {
-        throw std::invalid_argument("Cell view '" + name + "' must be named row-column, for example 1-2.");
+        throw std::invalid_argument("Cell view '" + name +
+                                    "' must be named row-column, for example 1-2.");
     }
     const std::string_view rest = std::string_view(name).substr(dash + 1);
     Row = ParseOrZero(std::string_view(name).substr(0, dash));
@@ -55,7 +56,8 @@ void ShapeCell::RandomiseTextureRotation() {
     _background->SetLocalRotation(engine::Quaternion::Euler(QuarterTurns(r) * 90.f));
 }
 
-void ShapeCell::PlayPlaceToBoardAnimation(engine::scene::RectTransform& cellContainer, float duration) {
+void ShapeCell::PlayPlaceToBoardAnimation(engine::scene::RectTransform& cellContainer,
+                                          float duration) {
     engine::scene::RectTransform& self = Transform();
     self.SetParent(&cellContainer.GetObject(), true);
     const engine::Vector3 p = self.LocalPosition();
@@ -63,7 +65,8 @@ void ShapeCell::PlayPlaceToBoardAnimation(engine::scene::RectTransform& cellCont
     engine::tween::DOLocalMove(self, {0, 0, 0}, duration);
     const engine::Rect container = cellContainer.GetRect();
     const engine::Rect cell = self.GetRect();
-    engine::tween::DOScale(self, {container.width / cell.width, container.height / cell.height, 0}, duration);
+    engine::tween::DOScale(self, {container.width / cell.width, container.height / cell.height, 0},
+                           duration);
     if (engine::ui::Image* shadow = _shadow.Get()) {
         engine::ui::DOFade(shadow, 0, duration).OnComplete([&self, shadow] {
             const engine::Vector3 lp = self.LocalPosition();

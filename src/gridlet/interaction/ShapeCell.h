@@ -10,7 +10,7 @@ namespace gridlet::interaction {
 
 /// One block of a shape view; on a drop it becomes a filled board cell.
 class ShapeCell final : public engine::scene::Component {
-public:
+  public:
     /// `background` is the block's picture, `shadow` its shadow; both are children of the cell.
     ShapeCell(engine::scene::RectTransform* background, engine::ui::Image* shadow)
         : _background(background), _shadow(shadow) {}
@@ -32,11 +32,11 @@ public:
     /// r ÷ 90 rounded to the nearest integer, a tie going to the even one.
     static int QuarterTurns(float degrees);
 
-protected:
+  protected:
     void Awake() override { RandomiseTextureRotation(); }
     void OnDestroy() override;
 
-private:
+  private:
     engine::scene::RectTransform* _background;
     engine::scene::Weak<engine::ui::Image> _shadow;  // destroyed once the cell lands on the board
 };

@@ -21,11 +21,13 @@ int ShapeComponent::ParseShapeId(const std::string& objectName) {
     for (auto at = name.find(clone); at != std::string::npos; at = name.find(clone)) {
         name.erase(at, clone.size());
     }
-    const std::string last = name.substr(name.rfind('-') == std::string::npos ? 0 : name.rfind('-') + 1);
+    const std::string last =
+        name.substr(name.rfind('-') == std::string::npos ? 0 : name.rfind('-') + 1);
     int id = 0;
     const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), id);
     if (last.empty() || error != std::errc{} || end != last.data() + last.size()) {
-        throw std::invalid_argument("Shape view '" + objectName + "' must be named like Shape-7: the id is missing.");
+        throw std::invalid_argument("Shape view '" + objectName +
+                                    "' must be named like Shape-7: the id is missing.");
     }
     return id;
 }
@@ -64,7 +66,9 @@ void ShapeComponent::OnStartDragging() {
     _positionTransformer->AddBottomYOffset(ShapeID);
 }
 
-void ShapeComponent::OnPositionChanged(engine::Vector2 position) { _positionTransformer->OnPointerMove(position); }
+void ShapeComponent::OnPositionChanged(engine::Vector2 position) {
+    _positionTransformer->OnPointerMove(position);
+}
 
 void ShapeComponent::OnRelease() {
     _positionTransformer->MoveTo({0, 0}, kZoomDuration);
@@ -79,7 +83,9 @@ void ShapeComponent::OnContainerEnter(IDropContainer* dropContainer) {
     _scaleTransformer->Zoom(dropContainer->GetShapeContainerSize(), kZoomDuration);
 }
 
-void ShapeComponent::OnContainerExit(IDropContainer*) { _scaleTransformer->ZoomInToDraggableSize(kZoomDuration); }
+void ShapeComponent::OnContainerExit(IDropContainer*) {
+    _scaleTransformer->ZoomInToDraggableSize(kZoomDuration);
+}
 
 void ShapeComponent::SetShapeIsValid(bool isValid) {
     if (_canvasGroup != nullptr) {

@@ -18,7 +18,7 @@ namespace gridlet::interaction {
 
 /// The draggable shape view: one copy of a shape template, made of cell views.
 class ShapeComponent final : public engine::scene::Component, public IDraggableObject {
-public:
+  public:
     /// Builds the model from the cell views and the id from the object's name ("…-7(Clone)").
     void Init(engine::Vector2 boardCellSize);
     gameplay::Shape GenerateShapeModel();
@@ -44,11 +44,11 @@ public:
     /// The id after the last "-" of a name, "(Clone)" removed; throws when it is no number.
     static int ParseShapeId(const std::string& objectName);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::optional<gameplay::Shape> _shapeModel;
     std::unique_ptr<ScaleTransformer> _scaleTransformer;
     std::unique_ptr<PositionTransformer> _positionTransformer;

@@ -11,7 +11,8 @@
 namespace gridlet::interaction {
 
 void ShapeHolderBackground::SetIsOverlappedAnimated(bool isOverlapped) {
-    engine::tween::DOScale(Transform(), isOverlapped ? _scaleDuringOverlapping : 1.f, ANIMATION_DURATION);
+    engine::tween::DOScale(Transform(), isOverlapped ? _scaleDuringOverlapping : 1.f,
+                           ANIMATION_DURATION);
     Fade(isOverlapped, ANIMATION_DURATION);
 }
 
@@ -30,18 +31,23 @@ void ShapeHolderBackground::SetIsActive(bool isActive, bool animated) {
 }
 
 bool ShapeHolder::TryGetShape(ShapeComponent*& shapeComponent) {
-    shapeComponent = IsShapeExists() ? _shapeContainer->GetObject().GetComponentInChildren<ShapeComponent>() : nullptr;
+    shapeComponent = IsShapeExists()
+                         ? _shapeContainer->GetObject().GetComponentInChildren<ShapeComponent>()
+                         : nullptr;
     return shapeComponent != nullptr;
 }
 
 void ShapeHolder::Setup(const engine::scene::Template* shapeTemplate) {
     if (shapeTemplate != nullptr) {
         if (_cellSizeProvider == nullptr) {
-            throw std::logic_error("ShapeHolder needs the board's cell size: Build it before Setup.");
+            throw std::logic_error(
+                "ShapeHolder needs the board's cell size: Build it before Setup.");
         }
-        auto* shape = shapeTemplate->Instantiate<ShapeComponent>(GetScene(), &_shapeContainer->GetObject());
+        auto* shape =
+            shapeTemplate->Instantiate<ShapeComponent>(GetScene(), &_shapeContainer->GetObject());
         if (shape == nullptr) {
-            throw std::invalid_argument("Template '" + shapeTemplate->Name() + "' is not a shape view.");
+            throw std::invalid_argument("Template '" + shapeTemplate->Name() +
+                                        "' is not a shape view.");
         }
         SetupShape(*shape);
         shape->Init(_cellSizeProvider->GetCellSize());
@@ -54,7 +60,9 @@ void ShapeHolder::SetupShape(ShapeComponent& shapeComponent) {
     engine::tween::DOLocalMove(shapeComponent.RectTransform(), {0, 0, 0}, 0.3f);
 }
 
-void ShapeHolder::InvalidateBackground() { _safeBoxBackground->Fade(IsShapeExists(), 0.3f); }
+void ShapeHolder::InvalidateBackground() {
+    _safeBoxBackground->Fade(IsShapeExists(), 0.3f);
+}
 
 void ShapeHolder::SetIsShapeCanBeInserted(const ShapePredicate& canBeInserted) {
     ShapeComponent* shape = nullptr;
@@ -72,7 +80,9 @@ bool ShapeHolder::IsOverShapeArea(IDraggableObject* draggableObject) const {
     return _shapeContainer->GetRect().Contains(_shapeContainer->WorldToLocal({p.x, p.y}));
 }
 
-bool ShapeHolder::IsDraggingOver(IDraggableObject* draggableObject) { return IsOverShapeArea(draggableObject); }
+bool ShapeHolder::IsDraggingOver(IDraggableObject* draggableObject) {
+    return IsOverShapeArea(draggableObject);
+}
 
 bool ShapeHolder::CanBeInserted(IDraggableObject* draggableObject) {
     ShapeComponent* held = nullptr;

@@ -17,7 +17,7 @@ namespace gridlet::interaction {
 class ShapeComponent;
 
 class IShapeHolder {
-public:
+  public:
     virtual ~IShapeHolder() = default;
     virtual bool IsShapeExists() const = 0;
     virtual bool TryGetShape(ShapeComponent*& shapeComponent) = 0;
@@ -30,7 +30,7 @@ public:
 
 /// The holder's frame: an empty look and an occupied-or-hovered look.
 class ShapeHolderBackground final : public engine::scene::Component {
-public:
+  public:
     static constexpr float ANIMATION_DURATION = 0.2f;
 
     ShapeHolderBackground(engine::ui::CanvasGroup* active, engine::ui::CanvasGroup* inactive,
@@ -41,20 +41,21 @@ public:
     void SetIsActive(bool isActive, bool animated);
     void Fade(bool occupied, float duration);
 
-private:
-    engine::ui::CanvasGroup* _active;    // children of this frame
+  private:
+    engine::ui::CanvasGroup* _active;  // children of this frame
     engine::ui::CanvasGroup* _inactive;
     float _scaleDuringOverlapping;
 };
 
 /// The one-slot holder beside the panel.
 class ShapeHolder final : public engine::scene::Component,
-                         public engine::di::Injectable<ShapeHolder>,
+                          public engine::di::Injectable<ShapeHolder>,
                           public IShapeHolder,
                           public gameplay::ITransformProvider,
                           public IPickUpContainer {
-public:
-    ShapeHolder(engine::scene::RectTransform* shapeContainer, ShapeHolderBackground* safeBoxBackground)
+  public:
+    ShapeHolder(engine::scene::RectTransform* shapeContainer,
+                ShapeHolderBackground* safeBoxBackground)
         : _shapeContainer(shapeContainer), _safeBoxBackground(safeBoxBackground) {}
 
     void Build(gameplay::IBoardCellSizeProvider* sizeProvider) { _cellSizeProvider = sizeProvider; }
@@ -74,14 +75,18 @@ public:
     bool Insert(IDraggableObject* draggableObject) override;
     engine::Vector2 GetShapeContainerSize() override { return _shapeContainer->GetRect().size(); }
     IDraggableObject* GetObject() override;
-    void OnContainerEnter(IDraggableObject*) override { _safeBoxBackground->SetIsOverlappedAnimated(true); }
-    void OnContainerExit(IDraggableObject*) override { _safeBoxBackground->SetIsOverlappedAnimated(IsShapeExists()); }
+    void OnContainerEnter(IDraggableObject*) override {
+        _safeBoxBackground->SetIsOverlappedAnimated(true);
+    }
+    void OnContainerExit(IDraggableObject*) override {
+        _safeBoxBackground->SetIsOverlappedAnimated(IsShapeExists());
+    }
 
-private:
+  private:
     bool IsOverShapeArea(IDraggableObject* draggableObject) const;
 
-    engine::scene::RectTransform* _shapeContainer;    // below the holder
-    ShapeHolderBackground* _safeBoxBackground;        // below the holder
+    engine::scene::RectTransform* _shapeContainer;  // below the holder
+    ShapeHolderBackground* _safeBoxBackground;      // below the holder
     common::Event<> _onShapePlaced;
     gameplay::IBoardCellSizeProvider* _cellSizeProvider = nullptr;
 };

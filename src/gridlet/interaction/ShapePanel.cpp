@@ -36,11 +36,14 @@ void ShapePanel::SetShapes(const std::vector<const engine::scene::Template*>& te
     }
 }
 
-void ShapePanel::AddShapeToContainer(ShapeContainer& shapeContainer, const engine::scene::Template& shapeTemplate) {
+void ShapePanel::AddShapeToContainer(ShapeContainer& shapeContainer,
+                                     const engine::scene::Template& shapeTemplate) {
     if (_cellSizeProvider == nullptr) {
-        throw std::logic_error("ShapePanel needs the board's cell size: Build it before adding shapes.");
+        throw std::logic_error(
+            "ShapePanel needs the board's cell size: Build it before adding shapes.");
     }
-    auto* shape = shapeTemplate.Instantiate<ShapeComponent>(GetScene(), &shapeContainer.RectTransform().GetObject());
+    auto* shape = shapeTemplate.Instantiate<ShapeComponent>(
+        GetScene(), &shapeContainer.RectTransform().GetObject());
     if (shape == nullptr) {
         throw std::invalid_argument("Template '" + shapeTemplate.Name() + "' is not a shape view.");
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/di/Injectable.h"
 #include <functional>
 #include <vector>
+#include "engine/di/Injectable.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
@@ -18,7 +18,7 @@ using ShapePredicate = std::function<bool(const gameplay::Shape&)>;
 
 /// The panel as the rest of the game sees it; its layout node slides with the game screen.
 class IShapePanel : public gameplay::ITransformProvider {
-public:
+  public:
     virtual int ContainersCount() const = 0;
     /// The i-th template goes to the i-th slot; null entries are refused.
     virtual void SetShapes(const std::vector<const engine::scene::Template*>& templates) = 0;
@@ -30,7 +30,7 @@ public:
 
 /// One panel slot: holds a shape view at rest and never takes a drop.
 class ShapeContainer final : public engine::scene::Component, public IPickUpContainer {
-public:
+  public:
     engine::scene::RectTransform& RectTransform() const { return Transform(); }
     IDraggableObject* GetObject() override;
     bool CanBeInserted(IDraggableObject*) override { return false; }
@@ -44,8 +44,9 @@ class ShapePanel final : public engine::scene::Component,
                          public engine::di::Injectable<ShapePanel>,
                          public IShapePanel,
                          public IDropContainerProvider {
-public:
-    explicit ShapePanel(std::vector<ShapeContainer*> shapeContainers) : _shapeContainers(std::move(shapeContainers)) {}
+  public:
+    explicit ShapePanel(std::vector<ShapeContainer*> shapeContainers)
+        : _shapeContainers(std::move(shapeContainers)) {}
 
     void Build(gameplay::IBoardCellSizeProvider* sizeProvider) { _cellSizeProvider = sizeProvider; }
 
@@ -58,12 +59,13 @@ public:
     engine::scene::RectTransform& RectTransform() override { return Transform(); }
     std::vector<IDropContainer*> GetDropContainers() override;
 
-    void AddShapeToContainer(ShapeContainer& shapeContainer, const engine::scene::Template& shapeTemplate);
+    void AddShapeToContainer(ShapeContainer& shapeContainer,
+                             const engine::scene::Template& shapeTemplate);
     void ClearContainers();
     void ClearContainer(ShapeComponent* shapeComponent);
     const std::vector<ShapeContainer*>& Containers() const { return _shapeContainers; }
 
-private:
+  private:
     std::vector<ShapeContainer*> _shapeContainers;  // children of the panel, in panel order
     gameplay::IBoardCellSizeProvider* _cellSizeProvider = nullptr;
 };

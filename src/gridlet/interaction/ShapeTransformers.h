@@ -8,15 +8,16 @@ namespace gridlet::interaction {
 
 /// The shape view's scale: drag size, container sizes and back to the initial scale.
 class ScaleTransformer {
-public:
-    ScaleTransformer(engine::scene::RectTransform& shapeTransform, engine::Vector2 shapeSizeDuringDragging);
+  public:
+    ScaleTransformer(engine::scene::RectTransform& shapeTransform,
+                     engine::Vector2 shapeSizeDuringDragging);
     ~ScaleTransformer() { _animation.Kill(); }
 
     void ZoomInToDraggableSize(float duration);
     void Zoom(engine::Vector2 containerSize, float duration);
     void ZoomOutToInitial(float duration);
 
-private:
+  private:
     void ScaleTo(engine::Vector2 scale, float duration);
 
     engine::scene::RectTransform& _shapeTransform;  // the shape view's own; outlives this
@@ -27,8 +28,9 @@ private:
 
 /// The shape view's position: following the pointer and sliding back.
 class PositionTransformer {
-public:
-    explicit PositionTransformer(engine::scene::RectTransform& shapeTransform) : _shapeTransform(shapeTransform) {}
+  public:
+    explicit PositionTransformer(engine::scene::RectTransform& shapeTransform)
+        : _shapeTransform(shapeTransform) {}
     ~PositionTransformer() { _returnAnimation.Kill(); }
 
     void MoveTo(engine::Vector2 position, float duration);
@@ -37,7 +39,7 @@ public:
     static void ResetAnchorPositionZ(engine::scene::RectTransform& rectTransform, float z);
     float Offset() const { return _offset; }
 
-private:
+  private:
     engine::scene::RectTransform& _shapeTransform;
     engine::tween::Tween _returnAnimation;
     float _offset = 0;

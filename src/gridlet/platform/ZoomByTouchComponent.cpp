@@ -12,6 +12,8 @@ void ZoomByTouchComponent::OnPointerUp(engine::ui::PointerEventData&) {
     engine::tween::DOScale(Transform(), _initialScale, _duration);
 }
 
-void ZoomByTouchComponent::OnDestroy() { engine::tween::KillAll(&Transform()); }
+void ZoomByTouchComponent::OnDestroy() {
+    engine::tween::KillAll(&Transform());
+}
 
 }  // namespace gridlet::platform

@@ -36,9 +36,10 @@ void ActionBarButtonsObserver::OnGameRestart() {
     _gameSessionDataLoadService.OnGameSessionFinished();
 }
 
-void UniversalActionBarComponent::Build(ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
-                                        persistence::GameSessionDataLoadService& gameSessionDataLoadService,
-                                        GamesEventsHolder& gamesEventsHolder) {
+void UniversalActionBarComponent::Build(
+    ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
+    persistence::GameSessionDataLoadService& gameSessionDataLoadService,
+    GamesEventsHolder& gamesEventsHolder) {
     _screenService = &screenService;
     _gameRestartService = &gameRestartService;
     _gameSessionDataLoadService = &gameSessionDataLoadService;
@@ -50,8 +51,8 @@ void UniversalActionBarComponent::Setup() {
         throw std::logic_error("The action bar was set up before its collaborators were supplied.");
     }
     _buttonsObserver = std::make_unique<ActionBarButtonsObserver>(
-        *_homeButton, *_pauseButton, *_screenService, *_gameRestartService, *_gameSessionDataLoadService,
-        *_gamesEventsHolder);
+        *_homeButton, *_pauseButton, *_screenService, *_gameRestartService,
+        *_gameSessionDataLoadService, *_gamesEventsHolder);
     _buttonsObserver->Enable();
 }
 

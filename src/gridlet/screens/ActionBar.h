@@ -14,20 +14,19 @@
 #include "gridlet/gameplay/BoardInterfaces.h"
 #include "gridlet/gameplay/ScoreController.h"
 
-
 namespace gridlet::screens {
 
-
 class IActionBar : public gameplay::ITransformProvider {
-public:
+  public:
     virtual void Setup() = 0;
 };
 
 /// Home and pause, and the restart the pause dialog runs when the player confirms it.
 class ActionBarButtonsObserver {
-public:
+  public:
     ActionBarButtonsObserver(engine::ui::Button& homeButton, engine::ui::Button& pauseButton,
-                             ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
+                             ScreenService& screenService,
+                             gameplay::GameRestartService& gameRestartService,
                              persistence::GameSessionDataLoadService& gameSessionDataLoadService,
                              GamesEventsHolder& gamesEventsHolder)
         : _homeButton(homeButton),
@@ -43,7 +42,7 @@ public:
     void OnPause();
     void OnGameRestart();
 
-private:
+  private:
     // The buttons are children of the action bar, which owns this observer.
     engine::ui::Button& _homeButton;
     engine::ui::Button& _pauseButton;
@@ -54,10 +53,11 @@ private:
 };
 
 /// The top piece of the game screen.
-class UniversalActionBarComponent final : public engine::scene::Component,
-                                          public engine::di::Injectable<UniversalActionBarComponent>,
-                                          public IActionBar {
-public:
+class UniversalActionBarComponent final
+    : public engine::scene::Component,
+      public engine::di::Injectable<UniversalActionBarComponent>,
+      public IActionBar {
+  public:
     UniversalActionBarComponent(engine::ui::Button* homeButton, engine::ui::Button* pauseButton)
         : _homeButton(homeButton), _pauseButton(pauseButton) {}
 
@@ -68,10 +68,10 @@ public:
     engine::scene::RectTransform& RectTransform() override { return Transform(); }
     ActionBarButtonsObserver* ButtonsObserver() const { return _buttonsObserver.get(); }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     engine::ui::Button* _homeButton;
     engine::ui::Button* _pauseButton;
     ScreenService* _screenService = nullptr;
@@ -82,8 +82,9 @@ private:
 };
 
 /// The score and best-score labels.
-class ScoreComponent final : public engine::scene::Component, public engine::di::Injectable<ScoreComponent> {
-public:
+class ScoreComponent final : public engine::scene::Component,
+                             public engine::di::Injectable<ScoreComponent> {
+  public:
     ScoreComponent(engine::ui::TextLabel* score, engine::ui::TextLabel* scoreBest)
         : _score(score), _scoreBest(scoreBest) {}
 
@@ -91,10 +92,10 @@ public:
     void OnScore(int value) { _score->SetText(std::to_string(value)); }
     void OnBestScore(int value) { _scoreBest->SetText(std::to_string(value)); }
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     engine::ui::TextLabel* _score;
     engine::ui::TextLabel* _scoreBest;
     gameplay::IScoreController* _scoreController = nullptr;

@@ -12,7 +12,8 @@ namespace gridlet::screens {
 
 void BuildApplication(engine::app::Engine& engine, const std::filesystem::path& dataDir) {
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
-        engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(dataDir, engine.GetLog()));
+        engine.SetSystem(
+            std::make_shared<engine::storage::PreferenceStore>(dataDir, engine.GetLog()));
     }
     engine::scene::SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();

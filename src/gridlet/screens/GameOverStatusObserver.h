@@ -13,10 +13,11 @@ namespace gridlet::screens {
 /// Ends the game when no move is left: stores the best score, clears the saved game and runs
 /// the alert and the game-over screen.
 class GameOverStatusObserver final : public engine::di::IStartable, public engine::di::IDisposable {
-public:
+  public:
     GameOverStatusObserver(gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
                            GameOverFlow& gameOverFlow, gameplay::IScoreController& scoreController,
-                           ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
+                           ScreenService& screenService,
+                           gameplay::GameRestartService& gameRestartService,
                            persistence::GameSessionDataLoadService& gameSessionDataLoadService)
         : _gameStatusConditionNotifier(gameStatusConditionNotifier),
           _gameOverFlow(gameOverFlow),
@@ -26,14 +27,16 @@ public:
           _gameSessionDataLoadService(gameSessionDataLoadService) {}
 
     void Start() override {
-        _gameStatusConditionNotifier.OnGameOverStateEvent.Subscribe(this, &GameOverStatusObserver::OnGameOver);
+        _gameStatusConditionNotifier.OnGameOverStateEvent.Subscribe(
+            this, &GameOverStatusObserver::OnGameOver);
     }
     void Dispose() override {
-        _gameStatusConditionNotifier.OnGameOverStateEvent.Unsubscribe(this, &GameOverStatusObserver::OnGameOver);
+        _gameStatusConditionNotifier.OnGameOverStateEvent.Unsubscribe(
+            this, &GameOverStatusObserver::OnGameOver);
     }
     void OnGameOver();
 
-private:
+  private:
     gameplay::GameStatusConditionNotifier& _gameStatusConditionNotifier;
     GameOverFlow& _gameOverFlow;
     gameplay::IScoreController& _scoreController;

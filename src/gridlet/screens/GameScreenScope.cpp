@@ -48,13 +48,20 @@ void BuildGameOver(ContainerBuilder& builder) {
 }
 
 void BuildRestartService(ContainerBuilder& builder) {
-    builder.Register<BoardRestartHandler, IBoardCellContainersProvider&, IGameBoard&>(Lifetime::Scoped)
+    builder
+        .Register<BoardRestartHandler, IBoardCellContainersProvider&, IGameBoard&>(Lifetime::Scoped)
         .As<IRestartHandler>();
-    builder.Register<HolderRestartHandler, interaction::IShapeHolder&>(Lifetime::Scoped).As<IRestartHandler>();
-    builder.Register<PanelRestartHandler, interaction::IShapePanel&, IShapeGenerationManager&>(Lifetime::Scoped)
+    builder.Register<HolderRestartHandler, interaction::IShapeHolder&>(Lifetime::Scoped)
         .As<IRestartHandler>();
-    builder.Register<ScoreRestartHandler, IScoreController&>(Lifetime::Scoped).As<IRestartHandler>();
-    builder.Register<GameRestartService, std::vector<IRestartHandler*>, GamesEventsHolder&>(Lifetime::Singleton)
+    builder
+        .Register<PanelRestartHandler, interaction::IShapePanel&, IShapeGenerationManager&>(
+            Lifetime::Scoped)
+        .As<IRestartHandler>();
+    builder.Register<ScoreRestartHandler, IScoreController&>(Lifetime::Scoped)
+        .As<IRestartHandler>();
+    builder
+        .Register<GameRestartService, std::vector<IRestartHandler*>, GamesEventsHolder&>(
+            Lifetime::Singleton)
         .AsSelf();
 }
 

@@ -10,7 +10,8 @@
 
 namespace gridlet::screens {
 
-void MainScreenButtonObserver::Build(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+void MainScreenButtonObserver::Build(ScreenService& screenService,
+                                     GamesEventsHolder& gamesEventsHolder,
                                      persistence::IDataSource& gameSessionData) {
     _screenService = &screenService;
     _gamesEventsHolder = &gamesEventsHolder;
@@ -58,7 +59,8 @@ engine::async::Task<> MainScreenAnimationController::PerformCloseAnimation() {
     const std::pair<engine::scene::RectTransform*, float> parts[] = {
         {_parts.settingButton, 0.f}, {_parts.logo, 0.05f}, {_parts.playButton, 0.03f}};
     for (auto [part, delay] : parts) {
-        tweens.push_back(engine::tween::DOLocalMoveX(*part, -OUT_OF_SCREEN_RANGE, _duration).SetDelay(delay));
+        tweens.push_back(
+            engine::tween::DOLocalMoveX(*part, -OUT_OF_SCREEN_RANGE, _duration).SetDelay(delay));
     }
     // Tween handles stay safe after their targets die, so this frame needs nothing else.
     while (std::any_of(tweens.begin(), tweens.end(), [](const auto& t) { return t.IsActive(); })) {
@@ -66,6 +68,8 @@ engine::async::Task<> MainScreenAnimationController::PerformCloseAnimation() {
     }
 }
 
-void MainScreenAnimationController::OnDestroy() { engine::tween::KillAll(_parts.mainContent); }
+void MainScreenAnimationController::OnDestroy() {
+    engine::tween::KillAll(_parts.mainContent);
+}
 
 }  // namespace gridlet::screens

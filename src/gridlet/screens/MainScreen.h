@@ -13,9 +13,7 @@
 #include "gridlet/screens/ScreenAnimation.h"
 #include "gridlet/screens/ScreenView.h"
 
-
 namespace gridlet::screens {
-
 
 /// The first screen: play (continue the stored game or start one) and settings.
 class MainScreen final : public ScreenView {};
@@ -23,7 +21,7 @@ class MainScreen final : public ScreenView {};
 /// The play and settings buttons of the main screen.
 class MainScreenButtonObserver final : public engine::scene::Component,
                                        public engine::di::Injectable<MainScreenButtonObserver> {
-public:
+  public:
     MainScreenButtonObserver(engine::ui::Button* settingsButton, engine::ui::Button* playButton)
         : _settingsButton(settingsButton), _playButton(playButton) {}
 
@@ -32,10 +30,10 @@ public:
     void OnPlayButton();
     void OnSettingsButton();
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     engine::ui::Button* _settingsButton;  // children of the main screen
     engine::ui::Button* _playButton;
     ScreenService* _screenService = nullptr;
@@ -49,7 +47,7 @@ private:
 class MainScreenAnimationController final : public engine::scene::Component,
                                             public IOpenAnimation,
                                             public ICloseAnimation {
-public:
+  public:
     static constexpr float OUT_OF_SCREEN_RANGE = 500.f;
 
     struct Parts {
@@ -58,7 +56,8 @@ public:
         engine::scene::RectTransform* logo;
         engine::scene::RectTransform* playButton;
     };
-    explicit MainScreenAnimationController(Parts parts, float duration = 0.3f) : _parts(parts), _duration(duration) {}
+    explicit MainScreenAnimationController(Parts parts, float duration = 0.3f)
+        : _parts(parts), _duration(duration) {}
 
     void PerformOpenAnimation() override;
     engine::async::Task<> PerformCloseAnimation() override;
@@ -67,10 +66,10 @@ public:
     static bool InitialAnimationsShown() { return _initialAnimationsShown; }
     static void ResetInitialAnimationsForTests() { _initialAnimationsShown = false; }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     Parts _parts;  // below this object
     float _duration;
     static inline bool _initialAnimationsShown = false;

@@ -22,15 +22,15 @@ void RootContainerAnimationController::Awake() {
     const float delay = _delay;
     auto material = _backgroundMaterial;
     engine::ui::Image* background = _parts.background;
-    engine::tween::DOFloat(background, 1.f, 0.56f, _duration,
-                           [material, background](float v) {
-                               material->SetFloat(BottomAlpha, v);
-                               background->SetMaterial(material);
-                           })
-        .SetDelay(std::max(0.f, delay - 0.3f));
+    engine::tween::DOFloat(background, 1.f, 0.56f, _duration, [material, background](float v) {
+        material->SetFloat(BottomAlpha, v);
+        background->SetMaterial(material);
+    }).SetDelay(std::max(0.f, delay - 0.3f));
     engine::tween::DOScale(background->Transform(), 1.08f, _duration).SetDelay(delay);
-    engine::tween::DOLocalMove(*_parts.bottomLeafShadow, {0, 0, 0}, _duration + 0.3f).SetDelay(std::max(0.f, delay - 0.3f));
-    engine::tween::DOScale(*_parts.bottomLeafShadow, {1, 1, 1}, _duration + 0.3f).SetDelay(std::max(0.f, delay - 0.3f));
+    engine::tween::DOLocalMove(*_parts.bottomLeafShadow, {0, 0, 0}, _duration + 0.3f)
+        .SetDelay(std::max(0.f, delay - 0.3f));
+    engine::tween::DOScale(*_parts.bottomLeafShadow, {1, 1, 1}, _duration + 0.3f)
+        .SetDelay(std::max(0.f, delay - 0.3f));
     for (engine::scene::RectTransform* leaf : {_parts.bottomLeaf, _parts.topLeaf}) {
         engine::tween::DOLocalMove(*leaf, {0, 0, 0}, _duration).SetDelay(delay);
         engine::tween::DOScale(*leaf, {1, 1, 1}, _duration).SetDelay(delay);
@@ -58,9 +58,13 @@ void RootContainerAnimationController::MoveLeaves(float bottom, float shadow, fl
     engine::tween::DOLocalMoveY(*_parts.topLeaf, top, _duration);
 }
 
-void RootContainerAnimationController::MoveLeavesOutOfScreen() { MoveLeaves(-40, -35, 30); }
+void RootContainerAnimationController::MoveLeavesOutOfScreen() {
+    MoveLeaves(-40, -35, 30);
+}
 
-void RootContainerAnimationController::MoveLeavesIntoScreen() { MoveLeaves(0, 0, 0); }
+void RootContainerAnimationController::MoveLeavesIntoScreen() {
+    MoveLeaves(0, 0, 0);
+}
 
 void ScreenChangeRootViewObserver::Enable() {
     _screenService.CurrentScreen().Subscribe(this, &ScreenChangeRootViewObserver::OnNewScreen);
@@ -86,7 +90,8 @@ void RootContainerController::Install() {
     if (_screenService == nullptr) {
         throw std::logic_error("RootContainerController needs the ScreenService before Install.");
     }
-    _screenChangeRootViewObserver = std::make_unique<ScreenChangeRootViewObserver>(*_screenService, *_animationController);
+    _screenChangeRootViewObserver =
+        std::make_unique<ScreenChangeRootViewObserver>(*_screenService, *_animationController);
     _screenChangeRootViewObserver->Enable();
 }
 
@@ -99,7 +104,9 @@ void RootContainerController::OnDisable() {
 void SplashScreenAnimationSupport::Awake() {
     _overlay->SetColor({0, 0, 0, _initialAlpha});
     engine::scene::SceneObject* self = &GetObject();
-    _fade = engine::ui::DOFade(_overlay, 0, _duration).OnComplete([self] { self->GetScene().Destroy(self); });
+    _fade = engine::ui::DOFade(_overlay, 0, _duration).OnComplete([self] {
+        self->GetScene().Destroy(self);
+    });
 }
 
 void PaperContentAnimation::Awake() {
@@ -113,7 +120,8 @@ void PaperContentAnimation::Start() {
     engine::tween::DOScale(*_settings.sunImage, _settings.endScaleSun, 0.5f)
         .SetEase(engine::tween::Ease::InSine)
         .SetDelay(0.1f);
-    engine::tween::DOLocalRotate(*_settings.sunImage, 360, 20, engine::tween::RotateMode::FastBeyond360)
+    engine::tween::DOLocalRotate(*_settings.sunImage, 360, 20,
+                                 engine::tween::RotateMode::FastBeyond360)
         .SetRelative()
         .SetEase(engine::tween::Ease::Linear)
         .SetLoops(-1, engine::tween::LoopType::Restart);

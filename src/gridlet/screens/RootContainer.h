@@ -15,7 +15,7 @@ class ScreenView;
 
 /// The background and the three leaves behind every screen.
 class RootContainerAnimationController final : public engine::scene::Component {
-public:
+  public:
     struct Parts {
         engine::ui::Image* background;
         engine::scene::RectTransform* bottomLeaf;
@@ -24,17 +24,17 @@ public:
     };
     static inline const char* BottomAlpha = "_BottomAlpha";
 
-    explicit RootContainerAnimationController(Parts parts, float duration = 1.0f, float delay = 0.5f,
-                                              float initialLeafScale = 1.4f)
+    explicit RootContainerAnimationController(Parts parts, float duration = 1.0f,
+                                              float delay = 0.5f, float initialLeafScale = 1.4f)
         : _parts(parts), _duration(duration), _delay(delay), _initialLeafScale(initialLeafScale) {}
 
     void MoveLeavesOutOfScreen();
     void MoveLeavesIntoScreen();
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void Init();
     void MoveLeaves(float bottom, float shadow, float top);
 
@@ -47,22 +47,23 @@ private:
 
 /// Moves the leaves aside for the game screen and back for the main screen.
 class ScreenChangeRootViewObserver {
-public:
-    ScreenChangeRootViewObserver(ScreenService& screenService, RootContainerAnimationController& animationController)
+  public:
+    ScreenChangeRootViewObserver(ScreenService& screenService,
+                                 RootContainerAnimationController& animationController)
         : _animationController(animationController), _screenService(screenService) {}
 
     void Enable();
     void Disable();
     void OnNewScreen(ScreenView* screen);
 
-private:
+  private:
     RootContainerAnimationController& _animationController;
     ScreenService& _screenService;
 };
 
 class RootContainerController final : public engine::scene::Component,
                                       public engine::di::Injectable<RootContainerController> {
-public:
+  public:
     explicit RootContainerController(RootContainerAnimationController* animationController)
         : _animationController(animationController) {}
 
@@ -70,10 +71,10 @@ public:
     /// From now on the decoration follows the current screen.
     void Install();
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     RootContainerAnimationController* _animationController;
     ScreenService* _screenService = nullptr;
     std::unique_ptr<ScreenChangeRootViewObserver> _screenChangeRootViewObserver;
@@ -81,15 +82,16 @@ private:
 
 /// A dark veil over the first second of the run.
 class SplashScreenAnimationSupport final : public engine::scene::Component {
-public:
-    explicit SplashScreenAnimationSupport(engine::ui::Image* overlay, float initialAlpha = 0.5f, float duration = 1.0f)
+  public:
+    explicit SplashScreenAnimationSupport(engine::ui::Image* overlay, float initialAlpha = 0.5f,
+                                          float duration = 1.0f)
         : _overlay(overlay), _initialAlpha(initialAlpha), _duration(duration) {}
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override { _fade.Kill(); }
 
-private:
+  private:
     engine::ui::Image* _overlay;
     float _initialAlpha;
     float _duration;
@@ -98,7 +100,7 @@ private:
 
 /// A sun that grows and turns slowly behind an icon that grows.
 class PaperContentAnimation final : public engine::scene::Component {
-public:
+  public:
     struct Settings {
         engine::scene::RectTransform* sunImage;
         engine::scene::RectTransform* iconImage;
@@ -106,11 +108,11 @@ public:
     };
     explicit PaperContentAnimation(Settings settings) : _settings(settings) {}
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     Settings _settings;
 };
 

@@ -23,7 +23,8 @@ void GameBootStrap::Install() {
 }
 
 void BackPressNotifierService::Tick() {
-    if (engine::app::Engine::Current().System<engine::app::Input>().GetKeyDown(engine::app::Key::Escape)) {
+    if (engine::app::Engine::Current().System<engine::app::Input>().GetKeyDown(
+            engine::app::Key::Escape)) {
         OnBackPressed.Invoke();
     }
 }
@@ -33,7 +34,8 @@ namespace {
 engine::storage::PreferenceStore& Store() {
     auto* store = engine::app::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
     if (store == nullptr) {
-        throw std::logic_error("The preference store must be installed before the application scope is built.");
+        throw std::logic_error(
+            "The preference store must be installed before the application scope is built.");
     }
     return *store;
 }
@@ -42,8 +44,8 @@ engine::storage::PreferenceStore& Store() {
 
 void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     builder.RegisterEntryPoint<GridletGameInstallerInstaller, GameBootStrap&>();
-    builder.Register<GameBootStrap, ScreenProvider&, ScreenService&, RootContainerController&, GamesEventsHolder&>(
-        Lifetime::Singleton);
+    builder.Register<GameBootStrap, ScreenProvider&, ScreenService&, RootContainerController&,
+                     GamesEventsHolder&>(Lifetime::Singleton);
     builder.Register<ScreenService, engine::di::Resolver&>(Lifetime::Singleton);
     builder.RegisterInstance(std::make_shared<BackPressNotifierService>())
         .AsImplementedInterfaces()
@@ -57,7 +59,9 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
 }
 
 void TessalyLifetimeScope::BuildSaveLoadSystem(engine::di::ContainerBuilder& builder) {
-    builder.RegisterInstance(std::make_shared<persistence::PreferenceDataSource>(Store(), "GAME_SESSION_DATA_PREF"))
+    builder
+        .RegisterInstance(
+            std::make_shared<persistence::PreferenceDataSource>(Store(), "GAME_SESSION_DATA_PREF"))
         .As<persistence::IDataSource>();
 }
 

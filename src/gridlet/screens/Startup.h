@@ -14,9 +14,10 @@ class GamesEventsHolder;
 /// Hands the screen templates to the screen service, announces the start and opens the main
 /// screen.
 class GameBootStrap {
-public:
+  public:
     GameBootStrap(ScreenProvider& screenProvider, ScreenService& screenService,
-                  RootContainerController& containerController, GamesEventsHolder& gamesEventsHolder)
+                  RootContainerController& containerController,
+                  GamesEventsHolder& gamesEventsHolder)
         : _screenProvider(screenProvider),
           _screenService(screenService),
           _containerController(containerController),
@@ -24,7 +25,7 @@ public:
 
     void Install();
 
-private:
+  private:
     ScreenProvider& _screenProvider;
     ScreenService& _screenService;
     RootContainerController& _containerController;
@@ -32,27 +33,28 @@ private:
 };
 
 class GridletGameInstallerInstaller final : public engine::di::IStartable {
-public:
-    explicit GridletGameInstallerInstaller(GameBootStrap& gameBootStrap) : _gameBootStrap(gameBootStrap) {}
+  public:
+    explicit GridletGameInstallerInstaller(GameBootStrap& gameBootStrap)
+        : _gameBootStrap(gameBootStrap) {}
     void Start() override { _gameBootStrap.Install(); }
 
-private:
+  private:
     GameBootStrap& _gameBootStrap;
 };
 
 /// Turns the back key (Escape, Android's back) into an announcement; it changes nothing itself.
 class BackPressNotifierService final : public engine::di::ITickable {
-public:
+  public:
     common::Event<> OnBackPressed;
     void Tick() override;
 };
 
 /// The application's scope on the start scene's root.
 class TessalyLifetimeScope final : public engine::di::LifetimeScope {
-public:
+  public:
     static void BuildSaveLoadSystem(engine::di::ContainerBuilder& builder);
 
-protected:
+  protected:
     void Configure(engine::di::ContainerBuilder& builder) override;
 };
 

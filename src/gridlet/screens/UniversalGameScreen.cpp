@@ -15,12 +15,13 @@
 
 namespace gridlet::screens {
 
-void UniversalGameScreen::Build(IActionBar& actionBar, gameplay::IGameBoard& gameBoard,
-                                UniversalGameScreenAnimationController& animationController,
-                                persistence::GameSessionDataLoadService& gameSessionData,
-                                gameplay::GameBoardValidationController& gameBoardValidationController,
-                                gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
-                                GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource) {
+void UniversalGameScreen::Build(
+    IActionBar& actionBar, gameplay::IGameBoard& gameBoard,
+    UniversalGameScreenAnimationController& animationController,
+    persistence::GameSessionDataLoadService& gameSessionData,
+    gameplay::GameBoardValidationController& gameBoardValidationController,
+    gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
+    GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource) {
     _actionBar = &actionBar;
     _gameBoard = &gameBoard;
     _animationController = &animationController;
@@ -31,7 +32,9 @@ void UniversalGameScreen::Build(IActionBar& actionBar, gameplay::IGameBoard& gam
     _dataSource = &dataSource;
 }
 
-void UniversalGameScreen::Bootstrap(InGameScreen inGameScreen) { engine::async::Forget(BootstrapAsync(inGameScreen)); }
+void UniversalGameScreen::Bootstrap(InGameScreen inGameScreen) {
+    engine::async::Forget(BootstrapAsync(inGameScreen));
+}
 
 engine::async::Task<> UniversalGameScreen::BootstrapAsync(InGameScreen inGameScreen) {
     // Everything used here lives in this screen's scope: after each wait, go on only while the
@@ -70,7 +73,8 @@ void UniversalGameScreenSpawnManager::SpawnBottomActionBar(const engine::scene::
     prefab.Instantiate(GetScene(), _bottomActionBar);
 }
 
-void UniversalGameScreenInstaller::SpawnComponents(const IUniversalGameScreenPrefabProvider& prefabProvider) {
+void UniversalGameScreenInstaller::SpawnComponents(
+    const IUniversalGameScreenPrefabProvider& prefabProvider) {
     _screenSpawnManager->SpawnActionBar(prefabProvider.GetActionBar());
     _screenSpawnManager->SpawnGameBoard(prefabProvider.GetBoard());
     _screenSpawnManager->SpawnBottomActionBar(prefabProvider.GetBottomBar());
@@ -93,14 +97,16 @@ std::vector<const engine::scene::Template*> GamePlayPrefabProvider::Templates() 
 }
 
 void UniversalGameScreenAnimationController::Construct(gameplay::IGameBoard& gameBoard,
-                                                       interaction::IShapePanel& shapePanel, IActionBar& actionBar) {
+                                                       interaction::IShapePanel& shapePanel,
+                                                       IActionBar& actionBar) {
     _gameBoard = &gameBoard;
     _shapePanel = &shapePanel;
     _actionBar = &actionBar;
 }
 
 std::vector<engine::scene::RectTransform*> UniversalGameScreenAnimationController::Pieces() const {
-    return {&_actionBar->RectTransform(), &_gameBoard->RectTransform(), &_shapePanel->RectTransform()};
+    return {&_actionBar->RectTransform(), &_gameBoard->RectTransform(),
+            &_shapePanel->RectTransform()};
 }
 
 void UniversalGameScreenAnimationController::Awake() {
@@ -123,7 +129,8 @@ void UniversalGameScreenAnimationController::PlayOpenAnimation() {
 engine::async::Task<> UniversalGameScreenAnimationController::PerformCloseAnimation() {
     std::vector<engine::tween::Tween> tweens;
     for (engine::scene::RectTransform* piece : Pieces()) {
-        tweens.push_back(engine::tween::DOLocalMoveX(*piece, OUT_OF_SCREEN_DISTANCE, _animationDuration));
+        tweens.push_back(
+            engine::tween::DOLocalMoveX(*piece, OUT_OF_SCREEN_DISTANCE, _animationDuration));
     }
     while (std::any_of(tweens.begin(), tweens.end(), [](const auto& t) { return t.IsActive(); })) {
         co_await engine::async::NextFrame();

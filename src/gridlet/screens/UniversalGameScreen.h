@@ -22,14 +22,14 @@
 #include "gridlet/screens/ScreenAnimation.h"
 #include "gridlet/screens/ScreenView.h"
 
-
 namespace gridlet::screens {
 
 class UniversalGameScreenAnimationController;
 
 /// The screen a game is played on. It carries its own scope, which lives as long as it does.
-class UniversalGameScreen final : public ScreenView, public engine::di::Injectable<UniversalGameScreen> {
-public:
+class UniversalGameScreen final : public ScreenView,
+                                  public engine::di::Injectable<UniversalGameScreen> {
+  public:
     void Build(IActionBar& actionBar, gameplay::IGameBoard& gameBoard,
                UniversalGameScreenAnimationController& animationController,
                persistence::GameSessionDataLoadService& gameSessionData,
@@ -40,7 +40,7 @@ public:
     /// Starts the start-of-game sequence and returns at its first wait.
     void Bootstrap(InGameScreen inGameScreen);
 
-private:
+  private:
     engine::async::Task<> BootstrapAsync(InGameScreen inGameScreen);
 
     gameplay::IGameBoard* _gameBoard = nullptr;
@@ -54,7 +54,7 @@ private:
 };
 
 class IUniversalGameScreenPrefabProvider {
-public:
+  public:
     virtual ~IUniversalGameScreenPrefabProvider() = default;
     virtual const engine::scene::Template& GetActionBar() const = 0;
     virtual const engine::scene::Template& GetBoard() const = 0;
@@ -63,15 +63,17 @@ public:
 
 /// The three interchangeable pieces of a game screen.
 class UniversalGamePrefabProvider final : public IUniversalGameScreenPrefabProvider {
-public:
+  public:
     UniversalGamePrefabProvider(engine::scene::Template actionBar, engine::scene::Template board,
                                 engine::scene::Template bottomBar)
-        : _actionBarPrefab(std::move(actionBar)), _boardPrefab(std::move(board)), _bottomBarPrefab(std::move(bottomBar)) {}
+        : _actionBarPrefab(std::move(actionBar)),
+          _boardPrefab(std::move(board)),
+          _bottomBarPrefab(std::move(bottomBar)) {}
     const engine::scene::Template& GetActionBar() const override { return _actionBarPrefab; }
     const engine::scene::Template& GetBoard() const override { return _boardPrefab; }
     const engine::scene::Template& GetBottomBar() const override { return _bottomBarPrefab; }
 
-private:
+  private:
     engine::scene::Template _actionBarPrefab;
     engine::scene::Template _boardPrefab;
     engine::scene::Template _bottomBarPrefab;
@@ -79,70 +81,78 @@ private:
 
 /// Places the three pieces under their layout nodes.
 class UniversalGameScreenSpawnManager final : public engine::scene::Component {
-public:
-    UniversalGameScreenSpawnManager(engine::scene::SceneObject* topActionBar, engine::scene::SceneObject* boardContainer,
+  public:
+    UniversalGameScreenSpawnManager(engine::scene::SceneObject* topActionBar,
+                                    engine::scene::SceneObject* boardContainer,
                                     engine::scene::SceneObject* bottomActionBar)
-        : _topActionBar(topActionBar), _boardContainer(boardContainer), _bottomActionBar(bottomActionBar) {}
+        : _topActionBar(topActionBar),
+          _boardContainer(boardContainer),
+          _bottomActionBar(bottomActionBar) {}
 
     void SpawnActionBar(const engine::scene::Template& prefab);
     void SpawnGameBoard(const engine::scene::Template& prefab);
     void SpawnBottomActionBar(const engine::scene::Template& prefab);
 
-private:
+  private:
     engine::scene::SceneObject* _topActionBar;  // children of the game screen
     engine::scene::SceneObject* _boardContainer;
     engine::scene::SceneObject* _bottomActionBar;
 };
 
 class UniversalGameScreenInstaller final : public engine::scene::Component {
-public:
-    UniversalGameScreenInstaller(UniversalGameScreenSpawnManager* screenSpawnManager,
-                                 std::shared_ptr<const UniversalGamePrefabProvider> classicGamePrefabProvider)
-        : _screenSpawnManager(screenSpawnManager), _classicGamePrefabProvider(std::move(classicGamePrefabProvider)) {}
+  public:
+    UniversalGameScreenInstaller(
+        UniversalGameScreenSpawnManager* screenSpawnManager,
+        std::shared_ptr<const UniversalGamePrefabProvider> classicGamePrefabProvider)
+        : _screenSpawnManager(screenSpawnManager),
+          _classicGamePrefabProvider(std::move(classicGamePrefabProvider)) {}
 
     void SpawnComponents(const IUniversalGameScreenPrefabProvider& prefabProvider);
     void Install() { SpawnComponents(*_classicGamePrefabProvider); }
-    const IUniversalGameScreenPrefabProvider& ClassicGamePrefabProvider() const { return *_classicGamePrefabProvider; }
+    const IUniversalGameScreenPrefabProvider& ClassicGamePrefabProvider() const {
+        return *_classicGamePrefabProvider;
+    }
 
-private:
+  private:
     UniversalGameScreenSpawnManager* _screenSpawnManager;
     std::shared_ptr<const UniversalGamePrefabProvider> _classicGamePrefabProvider;
 };
 
 /// The game screen's scope: spawns the pieces, then wires the whole game.
 class UniversalGameScreenLifetimeScope final : public engine::di::LifetimeScope {
-public:
+  public:
     explicit UniversalGameScreenLifetimeScope(UniversalGameScreenInstaller* gameScreenInstaller)
         : _gameScreenInstaller(gameScreenInstaller) {}
 
-protected:
+  protected:
     void BeforeBuild() override;
     void Configure(engine::di::ContainerBuilder& builder) override;
 
-private:
+  private:
     UniversalGameScreenInstaller* _gameScreenInstaller;
 };
 
 /// Templates the game screen copies on demand (popups, tutorial overlays).
 class GamePlayPrefabProvider final : public engine::scene::Component,
                                      public common::IComponentProvider<engine::scene::Component> {
-public:
-    explicit GamePlayPrefabProvider(std::vector<engine::scene::Template> prefabs) : _prefabs(std::move(prefabs)) {}
+  public:
+    explicit GamePlayPrefabProvider(std::vector<engine::scene::Template> prefabs)
+        : _prefabs(std::move(prefabs)) {}
 
-protected:
+  protected:
     std::vector<const engine::scene::Template*> Templates() const override;
 
-private:
+  private:
     std::vector<engine::scene::Template> _prefabs;
 };
 
 class GamePlayContainerProvider final : public engine::scene::Component {
-public:
+  public:
     explicit GamePlayContainerProvider(engine::scene::RectTransform* tutorialContainer)
         : _tutorialContainer(tutorialContainer) {}
     engine::scene::RectTransform& TutorialContainer() const { return *_tutorialContainer; }
 
-private:
+  private:
     engine::scene::RectTransform* _tutorialContainer;
 };
 
@@ -151,20 +161,21 @@ class UniversalGameScreenAnimationController final
     : public engine::scene::Component,
       public engine::di::Injectable<UniversalGameScreenAnimationController>,
       public ICloseAnimation {
-public:
+  public:
     static constexpr float OUT_OF_SCREEN_DISTANCE = 500.f;
 
     explicit UniversalGameScreenAnimationController(float animationDuration = 0.5f)
         : _animationDuration(animationDuration) {}
 
-    void Construct(gameplay::IGameBoard& gameBoard, interaction::IShapePanel& shapePanel, IActionBar& actionBar);
+    void Construct(gameplay::IGameBoard& gameBoard, interaction::IShapePanel& shapePanel,
+                   IActionBar& actionBar);
     void PlayOpenAnimation();
     engine::async::Task<> PerformCloseAnimation() override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     std::vector<engine::scene::RectTransform*> Pieces() const;
 
     float _animationDuration;

@@ -46,7 +46,8 @@ TEST(Event, UnsubscribeRemovesTheLastEqualCallback) {
     std::vector<std::string> calls;
     Event<int> e;
     int owner = 0;
-    auto first = Callback<int>::Lambda(&owner, [&](int v) { calls.push_back("x" + std::to_string(v)); });
+    auto first =
+        Callback<int>::Lambda(&owner, [&](int v) { calls.push_back("x" + std::to_string(v)); });
     Listener other{nullptr, 0};
     std::vector<int> ints;
     other.calls = &ints;

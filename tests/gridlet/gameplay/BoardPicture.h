@@ -11,7 +11,7 @@ namespace gridlet::fixtures {
 
 /// 81 bare containers set up from a picture: nine strings of nine characters, '#' filled.
 class BoardPicture {
-public:
+  public:
     explicit BoardPicture(engine::app::Engine& engine, const std::vector<std::string>& rows = {}) {
         _root = engine.GetScene().CreateObject("Board");
         for (int r = 0; r < 9; ++r) {
@@ -19,7 +19,8 @@ public:
                 auto* object = _root->CreateChild(std::to_string(r) + "-" + std::to_string(c));
                 auto* cell = object->CreateChild("CellContainer");
                 auto* container = object->AddComponent<gameplay::BoardCellContainer>(
-                    gameplay::BoardCellContainer::Parts{&cell->Transform(), nullptr, nullptr, nullptr});
+                    gameplay::BoardCellContainer::Parts{&cell->Transform(), nullptr, nullptr,
+                                                        nullptr});
                 container->Row = r;
                 container->Column = c;
                 containers.push_back(container);
@@ -34,11 +35,13 @@ public:
         }
     }
 
-    void Fill(int row, int column) { containers[row * 9 + column]->CellContainer().GetObject().CreateChild("0-0"); }
+    void Fill(int row, int column) {
+        containers[row * 9 + column]->CellContainer().GetObject().CreateChild("0-0");
+    }
 
     std::vector<gameplay::BoardCellContainer*> containers;
 
-private:
+  private:
     engine::scene::SceneObject* _root;
 };
 

@@ -4,9 +4,9 @@
 #include "gridlet/gameplay/BoardStatusCheckerUtil.h"
 
 using namespace gridlet;
-using gameplay::BoardStatusCheckerUtil;
 using fixtures::BoardPicture;
 using fixtures::ShapeFromNames;
+using gameplay::BoardStatusCheckerUtil;
 
 namespace {
 
@@ -17,7 +17,7 @@ const std::vector<std::pair<int, int>> kDomino{{0, 0}, {0, 1}};
 const std::vector<std::pair<int, int>> kBarOfThree{{0, 0}, {0, 1}, {0, 2}};
 
 class PlacementRule : public ::testing::Test {
-protected:
+  protected:
     engine::app::Engine engine;
 };
 
@@ -31,15 +31,21 @@ TEST_F(PlacementRule, FitTestAtAGivenCell) {
         bool fits;
     };
     const Case cases[] = {
-        {kSingle, 1, 0, true},      {kSingle, 0, 0, false},     {kBarOfFive, 5, 3, false},
-        {kBarOfFive, 4, 3, true},   {kBarOfFive, 0, 0, false},  {kSquare, 8, 8, false},
+        {kSingle, 1, 0, true},
+        {kSingle, 0, 0, false},
+        {kBarOfFive, 5, 3, false},
+        {kBarOfFive, 4, 3, true},
+        {kBarOfFive, 0, 0, false},
+        {kSquare, 8, 8, false},
         {kSquare, 7, 7, true},
         // Blocks named from row 1 on: the empty mask row 0 must still lie on the board.
-        {{{1, 0}}, 3, 0, false},    {{{1, 0}}, 3, 1, true},
+        {{{1, 0}}, 3, 0, false},
+        {{{1, 0}}, 3, 1, true},
     };
     for (const Case& c : cases) {
         const auto shape = ShapeFromNames(c.shape);
-        EXPECT_EQ(BoardStatusCheckerUtil::IsShapeCanPlace(board.containers, c.column, c.row, shape), c.fits)
+        EXPECT_EQ(BoardStatusCheckerUtil::IsShapeCanPlace(board.containers, c.column, c.row, shape),
+                  c.fits)
             << "column " << c.column << " row " << c.row;
     }
 }
@@ -66,7 +72,10 @@ TEST_F(PlacementRule, AnywhereCheckFindsTheOnlyFreeCorner) {
     rows[7] = "#######..";
     rows[8] = "#######..";
     BoardPicture board(engine, rows);
-    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeFromNames(kSquare)));
-    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeFromNames(kDomino)));
-    EXPECT_FALSE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeFromNames(kBarOfThree)));
+    EXPECT_TRUE(
+        BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeFromNames(kSquare)));
+    EXPECT_TRUE(
+        BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeFromNames(kDomino)));
+    EXPECT_FALSE(
+        BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeFromNames(kBarOfThree)));
 }

@@ -47,8 +47,9 @@ struct StatusCase {
     int insertable, notInsertable;
     const char* outcome;  // "", "move to holder" or "game over"
 };
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameStatus : public fixtures::GameplayAssembly,
                    public ::testing::WithParamInterface<StatusCase> {};

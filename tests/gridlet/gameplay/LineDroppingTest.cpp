@@ -25,7 +25,7 @@ struct RecordingScore : gameplay::IScoreController {
 };
 
 class LineDropping : public fixtures::GameplayAssembly {
-protected:
+  protected:
     void SetUp() override { Assemble(); }
     int Filled() {
         int n = 0;

@@ -10,7 +10,7 @@ using namespace gridlet;
 namespace {
 
 class Restart : public fixtures::GameplayAssembly {
-protected:
+  protected:
     void SetUp() override {
         Assemble([this](engine::di::ContainerBuilder& b) {
             b.RegisterInstance(&events).AsSelf();
@@ -30,12 +30,15 @@ TEST_F(Restart, ClearsTheBoardHolderAndPanelOnTheirOwnTimelineAndKeepsTheBest) {
     Seconds(0.4f);
     std::vector<std::pair<int, bool>> starts;
     events.GameSessionStart_Event.Subscribe(common::Callback<screens::InGameScreen, bool>::Lambda(
-        this, [&](screens::InGameScreen s, bool isNew) { starts.emplace_back(static_cast<int>(s), isNew); }));
+        this, [&](screens::InGameScreen s, bool isNew) {
+            starts.emplace_back(static_cast<int>(s), isNew);
+        }));
     const engine::scene::Weak<interaction::ShapeComponent> held(HeldShape());
     const engine::scene::Weak<interaction::ShapeComponent> oldShape(SlotShape(0));
 
     Resolve<gameplay::GameRestartService>().Restart(screens::InGameScreen::GameOver);
-    EXPECT_EQ(starts, (std::vector<std::pair<int, bool>>{{static_cast<int>(screens::InGameScreen::GameOver), true}}));
+    EXPECT_EQ(starts, (std::vector<std::pair<int, bool>>{
+                          {static_cast<int>(screens::InGameScreen::GameOver), true}}));
     EXPECT_EQ(score->Score().Value(), 0);
     EXPECT_EQ(score->BestScore().Value(), 50);
     EXPECT_TRUE(Cell(0, 0).IsFilled()) << "cells leave when their shrink starts";

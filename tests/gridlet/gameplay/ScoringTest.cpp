@@ -36,7 +36,8 @@ TEST(Scoring, StreaksAndCombosFollowThePointsTable) {
                                                  {ComboType::Combo, 30, 2}}));
     EXPECT_EQ(score.Score().Value(), 10 + 60 + 180 + 30);
 
-    for (auto [lines, points] : std::vector<std::pair<int, int>>{{1, 10}, {2, 30}, {3, 60}, {4, 100}, {5, 150}, {6, 210}}) {
+    for (auto [lines, points] : std::vector<std::pair<int, int>>{
+             {1, 10}, {2, 30}, {3, 60}, {4, 100}, {5, 150}, {6, 210}}) {
         EXPECT_EQ(ScoreController::GetScore(lines, 0, 1), points);
         EXPECT_EQ(ScoreController::GetScore(0, lines, 3), 3 * points);
     }
@@ -63,7 +64,8 @@ TEST(Scoring, NewBestIsRaisedOnceAboveTheBestNotAtEquality) {
 TEST(Scoring, InstallNotifiesAndKeepsTheStreak) {
     ScoreController score;
     std::vector<int> seen;
-    score.Score().Subscribe(gridlet::common::Callback<int>::Lambda(&seen, [&](int v) { seen.push_back(v); }));
+    score.Score().Subscribe(
+        gridlet::common::Callback<int>::Lambda(&seen, [&](int v) { seen.push_back(v); }));
     EXPECT_EQ(seen, (std::vector<int>{0}));  // emitted on subscribe
     score.DoOnCombo(0, 1);
     score.Install(0, 10, false);

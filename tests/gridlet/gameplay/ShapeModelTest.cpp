@@ -2,9 +2,9 @@
 
 #include "BoardPicture.h"
 
+using gridlet::fixtures::ShapeFromNames;
 using gridlet::gameplay::Shape;
 using gridlet::gameplay::ShapeMask;
-using gridlet::fixtures::ShapeFromNames;
 
 namespace {
 
@@ -41,4 +41,6 @@ TEST(ShapeModel, MaskAndFirstBlockFollowTheBlocksInHierarchyOrder) {
     }
 }
 
-TEST(ShapeModel, AShapeWithoutBlocksIsRefused) { EXPECT_THROW(Shape({}), std::invalid_argument); }
+TEST(ShapeModel, AShapeWithoutBlocksIsRefused) {
+    EXPECT_THROW(Shape({}), std::invalid_argument);
+}

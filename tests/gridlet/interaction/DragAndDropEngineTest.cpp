@@ -21,7 +21,9 @@ struct FakeObject : engine::scene::Component, IDraggableObject {
     void OnStartDragging() override { journal->push_back(name + ".start"); }
     void OnPositionChanged(engine::Vector2) override {}
     void OnRelease() override { journal->push_back(name + ".release"); }
-    void OnInserted(IDropContainer*, IDropContainer*) override { journal->push_back(name + ".inserted"); }
+    void OnInserted(IDropContainer*, IDropContainer*) override {
+        journal->push_back(name + ".inserted");
+    }
     void OnContainerEnter(IDropContainer*) override { journal->push_back(name + ".enter"); }
     void OnContainerExit(IDropContainer*) override { journal->push_back(name + ".exit"); }
 };
@@ -53,7 +55,7 @@ struct FakeListener : IObjectInsertedListener {
 };
 
 class DragAndDropEngineOrder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = engine.GetScene().CreateObject("Screen");
         dnd = root->AddComponent<DragAndDropEngine>();
@@ -61,11 +63,12 @@ protected:
         b = root->CreateChild("B")->AddComponent<FakeObject>(&journal, "b");
         registry.RegisterContainers({&holder, &board, &slot});
         dnd->Build(&registry, {&listener});
-        dnd->OnObjectReleasedEvent.Subscribe(gridlet::common::Callback<>::Lambda(this, [this] { journal.push_back("released-event"); }));
-        dnd->OnObjectInsertedEvent.Subscribe(
-            gridlet::common::Callback<IDropContainer*>::Lambda(this, [this](auto*) { journal.push_back("inserted-event"); }));
-        dnd->OnShapeLeftContainer.Subscribe(
-            gridlet::common::Callback<IPickUpContainer*>::Lambda(this, [this](auto*) { journal.push_back("left-event"); }));
+        dnd->OnObjectReleasedEvent.Subscribe(gridlet::common::Callback<>::Lambda(
+            this, [this] { journal.push_back("released-event"); }));
+        dnd->OnObjectInsertedEvent.Subscribe(gridlet::common::Callback<IDropContainer*>::Lambda(
+            this, [this](auto*) { journal.push_back("inserted-event"); }));
+        dnd->OnShapeLeftContainer.Subscribe(gridlet::common::Callback<IPickUpContainer*>::Lambda(
+            this, [this](auto*) { journal.push_back("left-event"); }));
     }
     PointerEventData On(FakeObject* object) {
         PointerEventData data;
@@ -91,8 +94,8 @@ TEST_F(DragAndDropEngineOrder, AReleaseOverNothingTellsTheObjectThenEveryContain
     dnd->OnPointerDown(data);
     dnd->OnDrag(data);
     dnd->OnPointerUp(data);
-    EXPECT_EQ(journal, (Journal{"a.start", "a.release", "holder.released", "board.released", "slot.released",
-                                "released-event"}));
+    EXPECT_EQ(journal, (Journal{"a.start", "a.release", "holder.released", "board.released",
+                                "slot.released", "released-event"}));
     EXPECT_EQ(dnd->FocussedObject(), nullptr);
 }
 
@@ -111,8 +114,8 @@ TEST_F(DragAndDropEngineOrder, AnInsertionTellsTheOriginAndTheListenersOneFrameL
     holder.over = holder.accepts = true;
     dnd->OnDrag(data);  // the container is told before the object
     dnd->OnPointerUp(data);
-    EXPECT_EQ(journal, (Journal{"a.start", "holder.enter", "a.enter", "holder.insert", "inserted-event",
-                                "slot.removed", "left-event"}));
+    EXPECT_EQ(journal, (Journal{"a.start", "holder.enter", "a.enter", "holder.insert",
+                                "inserted-event", "slot.removed", "left-event"}));
     journal.clear();
     engine.Step(1.f / 60);
     EXPECT_EQ(journal, (Journal{"listener"}));

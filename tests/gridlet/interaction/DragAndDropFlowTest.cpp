@@ -8,7 +8,7 @@ using fixtures::GameplayAssembly;
 namespace {
 
 class DragAndDropFlow : public GameplayAssembly {
-protected:
+  protected:
     void SetUp() override { Assemble(); }
 };
 
@@ -22,7 +22,8 @@ TEST_F(DragAndDropFlow, DroppingAShapeOnTheBoardFillsItsCellsScoresAndDestroysTh
         this, [&](int id, engine::Vector2) { ++placed, placedId = id; }));
     std::vector<interaction::IPickUpContainer*> left;
     dragAndDrop->OnShapeLeftContainer.Subscribe(
-        common::Callback<interaction::IPickUpContainer*>::Lambda(this, [&](auto* c) { left.push_back(c); }));
+        common::Callback<interaction::IPickUpContainer*>::Lambda(
+            this, [&](auto* c) { left.push_back(c); }));
 
     interaction::ShapeComponent* square = SlotShape(0);
     engine::scene::Weak<interaction::ShapeComponent> handle(square);
@@ -36,8 +37,9 @@ TEST_F(DragAndDropFlow, DroppingAShapeOnTheBoardFillsItsCellsScoresAndDestroysTh
     EXPECT_FALSE(handle) << "the shape view is destroyed at the end of the drop's frame";
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], panel->Containers()[0]);
-    EXPECT_EQ(Picture(), (std::vector<std::string>{".........", ".........", ".........", ".........", ".....##..",
-                                                   ".....##..", ".........", ".........", "........."}));
+    EXPECT_EQ(Picture(), (std::vector<std::string>{".........", ".........", ".........",
+                                                   ".........", ".....##..", ".....##..",
+                                                   ".........", ".........", "........."}));
 }
 
 TEST_F(DragAndDropFlow, ADropWhereTheShapeDoesNotFitSlidesBackAndChangesNothing) {
@@ -87,7 +89,8 @@ TEST_F(DragAndDropFlow, AShapeTakenOutOfTheHolderLeavesTheHolder) {
     Seconds(0.4f);
     std::vector<interaction::IPickUpContainer*> left;
     dragAndDrop->OnShapeLeftContainer.Subscribe(
-        common::Callback<interaction::IPickUpContainer*>::Lambda(this, [&](auto* c) { left.push_back(c); }));
+        common::Callback<interaction::IPickUpContainer*>::Lambda(
+            this, [&](auto* c) { left.push_back(c); }));
     const engine::Vector2 pointer = DragFirstBlockTo(*HeldShape(), CellCentre(0, 0));
     Up(pointer);
     ASSERT_EQ(left.size(), 1u);
@@ -140,7 +143,7 @@ TEST_F(DragAndDropFlow, HoveringPreviewsLandingCellsAndCompletedLinesAndClearsOn
 
 namespace {
 class DragAndDropWithPipeline : public GameplayAssembly {
-protected:
+  protected:
     void SetUp() override {
         Assemble([this](engine::di::ContainerBuilder& b) { RegisterTurnPipeline(b); });
     }

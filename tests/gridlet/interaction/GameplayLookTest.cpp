@@ -13,7 +13,7 @@ namespace {
 
 /// The assembly drawn by the real renderer in an offscreen window, as a player would see it.
 class GameplayLook : public fixtures::GameplayAssembly {
-protected:
+  protected:
     static void SetUpTestSuite() {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -40,7 +40,8 @@ protected:
         renderer->Render(engine.GetScene(), engine.System<engine::ui::Camera>());
         return renderer->Capture();
     }
-    engine::backend::render::Rgba PixelAt(const engine::backend::Screenshot& shot, engine::Vector2 world) {
+    engine::backend::render::Rgba PixelAt(const engine::backend::Screenshot& shot,
+                                          engine::Vector2 world) {
         const engine::Vector2 p = Pixels(world);
         return shot.At(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -55,8 +56,8 @@ protected:
 }  // namespace
 
 TEST_F(GameplayLook, PlacedCellsHeldShapeAndAHoveringPreviewShow) {
-    FillCells({".........", ".........", ".........", ".........", ".........", "######...", ".........",
-               "#.......#", "##.....##"});
+    FillCells({".........", ".........", ".........", ".........", ".........", "######...",
+               ".........", "#.......#", "##.....##"});
     DealShapes({8, 7, 14});
     holder->Setup(&ShapeTemplate(3));
     Seconds(0.4f);

@@ -24,12 +24,14 @@ TEST(ShapeViewNames, IdsAndCellPositionsComeFromObjectNames) {
         EXPECT_EQ(cell->Row, c.row) << c.name;
         EXPECT_EQ(cell->Column, c.column) << c.name;
     }
-    auto* bad = engine.GetScene().CreateObject("12")->AddComponent<interaction::ShapeCell>(nullptr, nullptr);
+    auto* bad = engine.GetScene().CreateObject("12")->AddComponent<interaction::ShapeCell>(nullptr,
+                                                                                           nullptr);
     EXPECT_THROW(bad->Init(), std::invalid_argument);
 }
 
 TEST(ShapeViewNames, TextureTurnsRoundHalfToEven) {
-    for (auto [degrees, turns] : std::vector<std::pair<float, int>>{{45, 0}, {135, 2}, {44, 0}, {46, 1}, {315, 4}, {360, 4}}) {
+    for (auto [degrees, turns] : std::vector<std::pair<float, int>>{
+             {45, 0}, {135, 2}, {44, 0}, {46, 1}, {315, 4}, {360, 4}}) {
         EXPECT_EQ(interaction::ShapeCell::QuarterTurns(degrees), turns) << degrees;
     }
 }
@@ -51,7 +53,7 @@ TEST(CellSprites, EveryShapeIdHasAColourAndOthersAreRefused) {
 
 namespace {
 class ShapeViewMotion : public fixtures::GameplayAssembly {
-protected:
+  protected:
     void SetUp() override { Assemble(); }
 };
 }  // namespace
@@ -79,5 +81,6 @@ TEST_F(ShapeViewMotion, APickUpZoomsToFiveBoardCells) {
     Down(World(shape->RectTransform()));
     Seconds(0.35f);
     const engine::Vector2 cell = board->GetCellSize();
-    EXPECT_NEAR(shape->RectTransform().LocalScale().x * shape->RectTransform().GetRect().width, 5 * cell.x, 1e-2);
+    EXPECT_NEAR(shape->RectTransform().LocalScale().x * shape->RectTransform().GetRect().width,
+                5 * cell.x, 1e-2);
 }

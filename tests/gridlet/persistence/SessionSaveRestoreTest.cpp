@@ -199,8 +199,9 @@ struct DamagedCase {
     std::string text;
     const char* reason;
 };
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A sound record with one fault each: nothing of the good parts may reach the board.
 std::string Record(const std::string& board, const std::string& panel = "[4,11]",

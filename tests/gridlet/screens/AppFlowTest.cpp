@@ -20,12 +20,13 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class AppFlow : public fixtures::AppAssembly {
-protected:
+  protected:
     void Note(const std::string& what) { journal.push_back(what); }
     void ListenToSessionStarts() {
         Events().GameSessionStart_Event.Subscribe(common::Callback<InGameScreen, bool>::Lambda(
             this, [this](InGameScreen where, bool isNew) {
-                Note("start " + std::to_string(static_cast<int>(where)) + (isNew ? " new" : " old"));
+                Note("start " + std::to_string(static_cast<int>(where)) +
+                     (isNew ? " new" : " old"));
             }));
     }
     template <class T>
@@ -34,7 +35,10 @@ protected:
     }
     gameplay::IScoreController& Score() {
         auto* game = Screens().GetScreenFromOpened<screens::UniversalGameScreen>();
-        return game->GetObject().GetComponent<engine::di::LifetimeScope>()->GetContainer()->Resolve<gameplay::IScoreController>();
+        return game->GetObject()
+            .GetComponent<engine::di::LifetimeScope>()
+            ->GetContainer()
+            ->Resolve<gameplay::IScoreController>();
     }
     Journal journal;
 };
@@ -50,14 +54,15 @@ TEST(AppStart, TheFirstAnnouncementIsTheMainScreenFromAppOpen) {
     fixtures::TempDataDirectory data;
     engine::app::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
-    engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
+    engine.SetSystem(
+        std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
     // An application scope whose hub is listened to from its initialization step on.
     screens::BuildApplication(engine, data.Path());
     auto* scope = engine.GetScene().FindRoot("Canvas")->GetComponent<engine::di::LifetimeScope>();
     auto& events = scope->GetContainer()->Resolve<screens::GamesEventsHolder>();
     std::vector<int> shown;
-    events.MainScreen_Show_Event.Subscribe(
-        common::Callback<InGameScreen>::Lambda(&shown, [&](InGameScreen s) { shown.push_back(static_cast<int>(s)); }));
+    events.MainScreen_Show_Event.Subscribe(common::Callback<InGameScreen>::Lambda(
+        &shown, [&](InGameScreen s) { shown.push_back(static_cast<int>(s)); }));
     auto& screens = scope->GetContainer()->Resolve<screens::ScreenService>();
     EXPECT_EQ(screens.CurrentScreen().Value(), nullptr) << "nothing opens before the first frame";
     engine.Step(1.f / 60);
@@ -80,7 +85,8 @@ TEST_F(AppFlow, PlayStartsAGameTellingWhetherTheSlotWasEverWritten) {
         const char* expected;
     };
     const std::string saved = Record({"#........"}, {1, 2}, -1, 5, 9);
-    for (const Case& c : {Case{"fresh install", false, "", "start 1 new"}, Case{"saved game", true, saved, "start 1 old"},
+    for (const Case& c : {Case{"fresh install", false, "", "start 1 new"},
+                          Case{"saved game", true, saved, "start 1 old"},
                           Case{"finished game", true, "", "start 1 old"}}) {
         SCOPED_TRACE(c.name);
         fixtures::TempDataDirectory dir;
@@ -93,15 +99,20 @@ TEST_F(AppFlow, PlayStartsAGameTellingWhetherTheSlotWasEverWritten) {
         }
         local.SetSystem(store);
         screens::BuildApplication(local, dir.Path());
-        auto* appScope = local.GetScene().FindRoot("Canvas")->GetComponent<engine::di::LifetimeScope>();
+        auto* appScope =
+            local.GetScene().FindRoot("Canvas")->GetComponent<engine::di::LifetimeScope>();
         auto& events = appScope->GetContainer()->Resolve<screens::GamesEventsHolder>();
         Journal seen;
-        events.GameSessionStart_Event.Subscribe(common::Callback<InGameScreen, bool>::Lambda(
-            &seen, [&](InGameScreen w, bool n) {
-                seen.push_back("start " + std::to_string(static_cast<int>(w)) + (n ? " new" : " old"));
+        events.GameSessionStart_Event.Subscribe(
+            common::Callback<InGameScreen, bool>::Lambda(&seen, [&](InGameScreen w, bool n) {
+                seen.push_back("start " + std::to_string(static_cast<int>(w)) +
+                               (n ? " new" : " old"));
             }));
         local.Step(1.f / 60);
-        auto* button = local.GetScene().FindRoot("Canvas")->FindDeep("PlayButton")->GetComponent<engine::ui::Button>();
+        auto* button = local.GetScene()
+                           .FindRoot("Canvas")
+                           ->FindDeep("PlayButton")
+                           ->GetComponent<engine::ui::Button>();
         button->OnClick().Invoke();
         for (int i = 0; i < 5; ++i) {
             local.Step(1.f / 60);
@@ -110,7 +121,10 @@ TEST_F(AppFlow, PlayStartsAGameTellingWhetherTheSlotWasEverWritten) {
         auto& screenService = appScope->GetContainer()->Resolve<screens::ScreenService>();
         auto* game = screenService.GetScreenFromOpened<screens::UniversalGameScreen>();
         ASSERT_NE(game, nullptr);
-        auto& score = game->GetObject().GetComponent<engine::di::LifetimeScope>()->GetContainer()->Resolve<gameplay::IScoreController>();
+        auto& score = game->GetObject()
+                          .GetComponent<engine::di::LifetimeScope>()
+                          ->GetContainer()
+                          ->Resolve<gameplay::IScoreController>();
         EXPECT_EQ(score.Score().Value(), c.slot == saved ? 5 : 0);
     }
 }
@@ -120,18 +134,21 @@ TEST_F(AppFlow, ARestoredGameWithNoMoveGoesStraightIntoTheGameOverFlow) {
     Start();
     Journal finished;
     Events().GameSessionFinish_Event.Subscribe(common::Callback<InGameScreen>::Lambda(
-        &finished, [&](InGameScreen s) { finished.push_back(std::to_string(static_cast<int>(s))); }));
+        &finished,
+        [&](InGameScreen s) { finished.push_back(std::to_string(static_cast<int>(s))); }));
     Click("PlayButton");
     Seconds(0.2f);
     EXPECT_TRUE(Open<screens::NoMoreMovesAlert>());
     EXPECT_FALSE(Open<screens::GameOverScreen>());
-    EXPECT_EQ(Store().GetString("GAME_SESSION_DATA_PREF", "absent"), "") << "the finished game is cleared at once";
+    EXPECT_EQ(Store().GetString("GAME_SESSION_DATA_PREF", "absent"), "")
+        << "the finished game is cleared at once";
     EXPECT_EQ(persistence::GlobalGameSettings::BestScore(), 40);
     Seconds(1.0f);
     EXPECT_FALSE(Open<screens::NoMoreMovesAlert>());
     EXPECT_TRUE(Open<screens::GameOverScreen>());
     // A score equal to the best one is a new record.
-    EXPECT_EQ(finished, (Journal{std::to_string(static_cast<int>(InGameScreen::GameOverNewRecord))}));
+    EXPECT_EQ(finished,
+              (Journal{std::to_string(static_cast<int>(InGameScreen::GameOverNewRecord))}));
 }
 
 TEST_F(AppFlow, HomeRequestsTheGameScreensRemovalBeforeTheMainScreenOpens) {
@@ -139,12 +156,13 @@ TEST_F(AppFlow, HomeRequestsTheGameScreensRemovalBeforeTheMainScreenOpens) {
     Click("PlayButton");
     Seconds(1.f);
     ASSERT_TRUE(Open<screens::UniversalGameScreen>());
-    Events().GameScreen_HomeButton_Pressed.Subscribe(common::Callback<>::Lambda(this, [this] {
-        Note("home");
-    }));
-    Events().MainScreen_Show_Event.Subscribe(common::Callback<InGameScreen>::Lambda(this, [this](InGameScreen s) {
-        Note("main " + std::to_string(static_cast<int>(s)) + (Open<screens::UniversalGameScreen>() ? " game open" : " game closing"));
-    }));
+    Events().GameScreen_HomeButton_Pressed.Subscribe(
+        common::Callback<>::Lambda(this, [this] { Note("home"); }));
+    Events().MainScreen_Show_Event.Subscribe(
+        common::Callback<InGameScreen>::Lambda(this, [this](InGameScreen s) {
+            Note("main " + std::to_string(static_cast<int>(s)) +
+                 (Open<screens::UniversalGameScreen>() ? " game open" : " game closing"));
+        }));
     Click("HomeButton");
     EXPECT_EQ(journal, (Journal{"home", "main 3 game closing"}));
     EXPECT_NE(dynamic_cast<screens::MainScreen*>(Screens().CurrentScreen().Value()), nullptr);
@@ -162,7 +180,9 @@ TEST_F(AppFlow, RestartFromGameOverDealsAFreshGameOnTheSameScreen) {
     ListenToSessionStarts();
     Click("RestartButton");
     Seconds(1.5f);
-    EXPECT_EQ(journal, (Journal{"start " + std::to_string(static_cast<int>(InGameScreen::GameOver)) + " new"}));
+    EXPECT_EQ(
+        journal,
+        (Journal{"start " + std::to_string(static_cast<int>(InGameScreen::GameOver)) + " new"}));
     EXPECT_EQ(Screens().GetScreenFromOpened<screens::UniversalGameScreen>(), game);
     EXPECT_FALSE(Open<screens::GameOverScreen>());
     EXPECT_EQ(Score().Score().Value(), 0);
