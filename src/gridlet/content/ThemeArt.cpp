@@ -1,5 +1,7 @@
 #include "gridlet/content/ThemeArt.h"
 
+#include "gridlet/content/IconSvg.h"
+
 namespace gridlet::content::art {
 
 namespace {
@@ -159,12 +161,7 @@ SpritePtr Card() {
 }
 
 const std::string& AppIconSvg() {
-    static const std::string svg =
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">)svg"
-        R"svg(<rect x="2" y="2" width="60" height="60" rx="12" fill="#efe3cc"/>)svg"
-        R"svg(<rect x="10" y="30" width="14" height="14" rx="3" fill="#5cae4c"/><rect x="25" y="30" width="14" height="14" rx="3" fill="#5cae4c"/>)svg"
-        R"svg(<rect x="25" y="15" width="14" height="14" rx="3" fill="#ef9534"/><rect x="40" y="45" width="14" height="14" rx="3" fill="#3f97de"/>)svg"
-        R"svg(</svg>)svg";
+    static const std::string svg = kIconSvg;
     return svg;
 }
 
