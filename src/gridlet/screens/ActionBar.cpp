@@ -20,6 +20,10 @@ void ActionBarButtonsObserver::Disable() {
 }
 
 void ActionBarButtonsObserver::OnHome() {
+    // A second press during the slide-out would open a second main screen.
+    if (_screenService.GetScreenFromOpened<UniversalGameScreen>() == nullptr) {
+        return;
+    }
     _gamesEventsHolder.GameScreen_HomeButton_Pressed.Invoke();
     _screenService.RemoveScreen<UniversalGameScreen>();
     _gamesEventsHolder.MainScreen_Show_Event.Invoke(InGameScreen::GamePlay);

@@ -25,7 +25,15 @@ void MainScreenButtonObserver::OnDisable() {
     _settingsButton->OnClick().RemoveListener(_settingsListener);
 }
 
+bool MainScreenButtonObserver::IsClosing() const {
+    // A second press during the slide-out would open a second game screen.
+    return !_screenService->IsOpen(GetObject().GetComponent<MainScreen>());
+}
+
 void MainScreenButtonObserver::OnPlayButton() {
+    if (IsClosing()) {
+        return;
+    }
     const bool isNewGame = !_gameSessionData->IsDataExists();
     _gamesEventsHolder->MainScreen_PlayButton_Pressed.Invoke(isNewGame);
     _gamesEventsHolder->GameScreen_Show_Event.Invoke(InGameScreen::Main, isNewGame);
@@ -35,6 +43,9 @@ void MainScreenButtonObserver::OnPlayButton() {
 }
 
 void MainScreenButtonObserver::OnSettingsButton() {
+    if (IsClosing()) {
+        return;
+    }
     // The settings dialog opens here once it exists; until then the press is only announced.
     _gamesEventsHolder->MainScreen_SettingsButton_Pressed.Invoke();
 }

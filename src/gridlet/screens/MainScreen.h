@@ -34,6 +34,8 @@ class MainScreenButtonObserver final : public engine::scene::Component,
     void OnDisable() override;
 
   private:
+    bool IsClosing() const;
+
     engine::ui::Button* _settingsButton;  // children of the main screen
     engine::ui::Button* _playButton;
     ScreenService* _screenService = nullptr;

@@ -88,6 +88,16 @@ class ScreenService {
         return screen;
     }
 
+    /// Listed as open: created with addToBackStack and its removal not yet requested.
+    bool IsOpen(const ScreenView* screen) const {
+        for (const auto& opened : _openedScreens) {
+            if (screen != nullptr && opened.Get() == screen) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// The oldest open screen that is a T (its class or derived from it), or null.
     template <class T>
     T* GetScreenFromOpened() const {

@@ -188,3 +188,26 @@ TEST_F(AppFlow, RestartFromGameOverDealsAFreshGameOnTheSameScreen) {
     EXPECT_EQ(Score().Score().Value(), 0);
     EXPECT_EQ(Score().BestScore().Value(), 40);
 }
+
+TEST_F(AppFlow, ASecondPressDuringASlideOutOpensNothingMore) {
+    Start();
+    Seconds(2.f);
+    Click("PlayButton");
+    Click("PlayButton");  // the main screen is still sliding out
+    Seconds(1.f);
+    int games = 0;
+    engine.GetScene().FindRoot("Canvas")->Visit(false, [&](const engine::scene::SceneObject& o) {
+        games += o.GetComponent<screens::UniversalGameScreen>() != nullptr;
+        return true;
+    });
+    EXPECT_EQ(games, 1);
+    Click("HomeButton");
+    Click("HomeButton");
+    Seconds(1.f);
+    int mains = 0;
+    engine.GetScene().FindRoot("Canvas")->Visit(false, [&](const engine::scene::SceneObject& o) {
+        mains += o.GetComponent<screens::MainScreen>() != nullptr;
+        return true;
+    });
+    EXPECT_EQ(mains, 1);
+}
