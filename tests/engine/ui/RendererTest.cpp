@@ -213,6 +213,28 @@ TEST_F(RenderFixture, AnimatedSizesAndTextsDoNotPileUpTextures) {
     }
 }
 
+TEST_F(RenderFixture, AScaleTweenRasterisesAFewSizesThenTheExactOne) {
+    AddImage(canvas, "Backdrop", {0.5f, 0.5f}, {1080, 1920}, {0.2f, 0.3f, 0.4f, 1});
+    ui::Image* image = AddImage(canvas, "Growing", {0.5f, 0.5f}, {400, 400}, {1, 1, 1, 1});
+    image->SetSprite(ui::Sprite::Create("split", kSplitSvg));
+    Frame();
+    int created = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const float s = 1.f + 0.3f * i / 30;
+        image->Transform().SetLocalScale({s, s, 1});
+        Frame();
+        created += renderer->LastFrame().texturesCreated;
+    }
+    EXPECT_LE(created, 4) << "one rasterisation a frame would be 30";
+    // Once the size has held still for a moment it is drawn sharp at its exact size, once.
+    created = 0;
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+        created += renderer->LastFrame().texturesCreated;
+    }
+    EXPECT_EQ(created, 1);
+}
+
 TEST_F(RenderFixture, MirroredAndTurnedImagesMoveTheirHalves) {
     struct Case {
         Vector3 scale;

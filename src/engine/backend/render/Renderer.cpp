@@ -247,6 +247,11 @@ void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
         outW = camera.WidthPx();
         outH = camera.HeightPx();
     }
+    // A new window size is no animation: the first frame after a resize is drawn sharp.
+    if (outW != _lastOutput.first || outH != _lastOutput.second) {
+        _requested.clear();
+        _lastOutput = {outW, outH};
+    }
     // Room for three screens of art: the working set of a screen change fits.
     _cache.SetBudget(
         std::max<std::size_t>(32u << 20, static_cast<std::size_t>(outW) * outH * 4 * 3));
@@ -283,6 +288,11 @@ void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
 
     _stats.texturesCreated = _cache.CreatedThisFrame();
     _cache.EndFrame();
+    ++_frame;
+    if (_requested.size() > 4096) {
+        std::erase_if(_requested,
+                      [this](const auto& entry) { return entry.second.frame + 2 < _frame; });
+    }
     _stats.texturesCached = _cache.Count();
     _stats.textureBytes = _cache.Bytes();
 }
@@ -336,8 +346,38 @@ void Renderer::FillRects() {
     ++_stats.drawCalls;
 }
 
-SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int width, int height, Color tint,
+namespace {
+
+/// Sizes in steps of a quarter octave (about 19 %), rounded up so that drawing only shrinks.
+constexpr std::uint64_t kSettleFrames = 8;
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+int SizeStepUp(int pixels) {
+    const double step = std::ceil(std::log2(std::max(pixels, 1)) * 4) / 4;
+    return std::max(pixels, static_cast<int>(std::ceil(std::exp2(step))));
+}
+
+}  // namespace
+
+SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& width, int& height, Color tint,
                                      const void* owner) {
+    if (owner != nullptr) {
+        auto [it, added] =
+            _requested.try_emplace(owner, RequestedSize{width, height, _frame, kNever});
+        RequestedSize& last = it->second;
+        if (!added && (last.width != width || last.height != height)) {
+            last.changed = _frame;
+        }
+        last.width = width;
+        last.height = height;
+        last.frame = _frame;
+        // Whole-pixel sizes of a slow tween change every few frames: it counts as moving until
+        // the size has held for a while.
+        if (last.changed != kNever && _frame < last.changed + kSettleFrames) {
+            width = SizeStepUp(width);
+            height = SizeStepUp(height);
+        }
+    }
     const std::string key = "svg|" + sprite.Id() + "|" + std::to_string(width) + "x" +
                             std::to_string(height) + TintKey(tint);
     if (CachedTexture* cached = _cache.Find(key)) {
@@ -426,8 +466,8 @@ void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toP
     const Vector2 spriteSize = sprite->Size();
     if (image.Type() == ui::ImageType::Sliced && !sprite->Border().IsZero()) {
         // The whole sprite at the drawing scale: its corners come out at their own size.
-        const int w = ClampPixels(spriteSize.x * scale.x);
-        const int h = ClampPixels(spriteSize.y * scale.y);
+        int w = ClampPixels(spriteSize.x * scale.x);
+        int h = ClampPixels(spriteSize.y * scale.y);
         SDL_Texture* texture = SpriteTexture(*sprite, w, h, tint, &image);
         if (texture == nullptr) {
             return;
@@ -453,7 +493,7 @@ void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toP
     if (px.x < 1 || px.y < 1) {
         return;
     }
-    const int w = ClampPixels(px.x), h = ClampPixels(px.y);
+    int w = ClampPixels(px.x), h = ClampPixels(px.y);
     SDL_Texture* texture = SpriteTexture(*sprite, w, h, tint, &image);
     if (texture == nullptr) {
         return;

@@ -101,7 +101,10 @@ class Renderer {
     /// The colour to bake into a texture instead of modulating it while drawing (white when
     /// modulating is cheap); the paint's tint loses what is baked.
     Color TakeTint(Paint& paint) const;
-    SDL_Texture* SpriteTexture(const ui::Sprite& sprite, int width, int height, Color tint,
+    /// Rasterises at width × height, except while the owner's size changes from frame to
+    /// frame (a scale tween): then at the next size step up, so an animation costs a few
+    /// rasterisations instead of one a frame. Updates width and height to the texture's size.
+    SDL_Texture* SpriteTexture(const ui::Sprite& sprite, int& width, int& height, Color tint,
                                const void* owner);
     SDL_Texture* CornerTexture(int radiusPx);
     TTF_Font* Font(const std::string& path);
@@ -121,6 +124,14 @@ class Renderer {
     MeshBuilder _mesh;
     std::unordered_map<std::string, TTF_Font*> _fonts;
     std::unordered_set<std::string> _reported;
+    struct RequestedSize {
+        int width, height;
+        std::uint64_t frame;    // last asked for
+        std::uint64_t changed;  // when the size last changed
+    };
+    std::unordered_map<const void*, RequestedSize> _requested;  // owners are only compared
+    std::uint64_t _frame = 0;
+    std::pair<int, int> _lastOutput{0, 0};
     FrameStats _stats;
 };
 
