@@ -4,6 +4,7 @@
 #include "engine/app/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
+#include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/MainScreen.h"
@@ -60,8 +61,8 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
 
 void TessalyLifetimeScope::BuildSaveLoadSystem(engine::di::ContainerBuilder& builder) {
     builder
-        .RegisterInstance(
-            std::make_shared<persistence::PreferenceDataSource>(Store(), "GAME_SESSION_DATA_PREF"))
+        .RegisterInstance(std::make_shared<persistence::PreferenceDataSource>(
+            Store(), persistence::GAME_SESSION_DATA_PREF))
         .As<persistence::IDataSource>();
 }
 
