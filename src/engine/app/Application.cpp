@@ -31,6 +31,8 @@ namespace {
 constexpr float kMaxFrameTime = 0.1f;
 // Input keeps frames coming this long, for the animations it starts.
 constexpr double kAwakeAfterInput = 1.0;
+// Twenty frames a second keep a slow turn smooth at a third of the cost.
+constexpr double kAmbientFrameTime = 1.0 / 20;
 
 bool EnvironmentFlag(const char* name) {
     const char* value = std::getenv(name);
@@ -433,6 +435,16 @@ double Application::SecondsUntilNeeded() const {
                                 : std::numeric_limits<double>::infinity();
 }
 
+bool Application::AmbientMotionOnly() const {
+    if (_script != nullptr && !_script->Finished()) {
+        return false;
+    }
+    const auto* tweens = _engine->FindSystem<tween::TweenManager>();
+    const auto* scheduler = _engine->FindSystem<async::Scheduler>();
+    return tweens != nullptr && tweens->OnlyEndlessActive() &&
+           (scheduler == nullptr || scheduler->SecondsUntilDue() > kAmbientFrameTime);
+}
+
 bool Application::LastFrame() const {
     return _quit || _engine->QuitRequested() ||
            (_config.frames && _engine->GetTime().FrameCount() >= *_config.frames);
@@ -485,9 +497,13 @@ int Application::Run() {
         if (!_config.headless) {
             const double now = MonotonicSeconds();
             const double due = SecondsUntilNeeded();
-            if (pacing.ConsumeWantsFrame(now) || due <= 0 ||
-                engine.System<ui::EventSystem>().PointerPressed()) {
-                PumpEvents(lastFrame + pacing.TargetFrameTime(), false);
+            const bool wanted = pacing.ConsumeWantsFrame(now);
+            const bool pressed = engine.System<ui::EventSystem>().PointerPressed();
+            if (wanted || due <= 0 || pressed) {
+                // Slow endless motion alone (a turning sun) does not need every frame.
+                const bool ambient = !wanted && !pressed && AmbientMotionOnly();
+                PumpEvents(lastFrame + (ambient ? kAmbientFrameTime : pacing.TargetFrameTime()),
+                           false);
             } else {
                 // Nothing animates: sleep until input, or until one frame before a timed wait.
                 std::optional<double> wake;

@@ -108,6 +108,8 @@ class Application {
     bool LastFrame() const;
     /// 0 when the next frame is needed at the target rate, else seconds until one is.
     double SecondsUntilNeeded() const;
+    /// Only endless tweens run: frames can come at the ambient rate.
+    bool AmbientMotionOnly() const;
 
     ApplicationConfig _config;
     std::unique_ptr<Engine> _engine;

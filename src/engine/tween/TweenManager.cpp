@@ -98,6 +98,19 @@ std::size_t TweenManager::ActiveCount() const {
                       [](const auto& core) { return core->IsActive() && !core->Nested(); }));
 }
 
+bool TweenManager::OnlyEndlessActive() const {
+    bool any = false;
+    for (const auto& core : _tweens) {
+        if (core->IsActive() && !core->Nested()) {
+            if (core->loops != -1) {
+                return false;
+            }
+            any = true;
+        }
+    }
+    return any;
+}
+
 TweenManager& Manager() {
     return app::Engine::Current().System<TweenManager>();
 }

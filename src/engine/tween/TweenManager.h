@@ -32,6 +32,8 @@ class TweenManager {
     bool IsTweening(const scene::Trackable* target) const;
     /// Running top-level tweens and sequences.
     std::size_t ActiveCount() const;
+    /// Tweens run, and every one of them loops for ever (ambient motion, such as a turning sun).
+    bool OnlyEndlessActive() const;
 
     /// One pass over the tweens; the frame hook calls it.
     void Update(float deltaTime, float unscaledDeltaTime);
