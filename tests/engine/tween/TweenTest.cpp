@@ -329,3 +329,15 @@ TEST(Easing, EveryCurveRunsFromZeroToOne) {
 }
 
 }  // namespace
+
+TEST_F(TweenFixture, TellsWhenOnlyEndlessLoopsRun) {
+    auto& manager = engine.System<TweenManager>();
+    EXPECT_FALSE(manager.OnlyEndlessActive());
+    Box other;
+    Value(box, 1, 1).SetLoops(-1);
+    EXPECT_TRUE(manager.OnlyEndlessActive());
+    Tween finite = Value(other, 1, 1);
+    EXPECT_FALSE(manager.OnlyEndlessActive());
+    finite.Kill();
+    EXPECT_TRUE(manager.OnlyEndlessActive());
+}
