@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "gridlet/content/BannerTemplates.h"
 #include "gridlet/content/BoardTemplates.h"
 #include "gridlet/content/BottomBarTemplate.h"
 #include "gridlet/content/Build.h"
@@ -133,6 +134,7 @@ std::vector<screens::ScreenTemplate> ScreenTemplates() {
                                                  {GameScreenTemplate(), true}};
     screens.push_back({GameOverScreenTemplate(), false});
     screens.push_back({NoMoreMovesAlertTemplate(), false});
+    screens.push_back({InGameBestScoreTemplate(), false});
     return screens;
 }
 

@@ -8,6 +8,7 @@
 #include "gridlet/screens/GameOverStatusObserver.h"
 #include "gridlet/screens/GameScreenRegistrations.h"
 #include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/UniversalGameScreen.h"
 
@@ -23,6 +24,7 @@ void RegisterGameScreen(ContainerBuilder& builder) {
     builder.RegisterComponentInHierarchy<UniversalGameScreenAnimationController>().AsSelf();
     BuildInstantiateWidgets(builder);
     BuildScreenWidgets(builder);
+    BuildInGameBestScore(builder);
     BuildDragAndDropService(builder);
     BuildBoardStatusChecked(builder);
     BuildGameOver(builder);

@@ -2,11 +2,13 @@
 
 #include "gridlet/AppAssembly.h"
 #include "gridlet/gameplay/ScoreController.h"
+#include "gridlet/interaction/ShapeComponent.h"
 #include "gridlet/persistence/GlobalGameSettings.h"
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/screens/GameOverScreen.h"
+#include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/NoMoreMovesAlert.h"
 #include "gridlet/screens/RootContainer.h"
@@ -210,4 +212,38 @@ TEST_F(AppFlow, ASecondPressDuringASlideOutOpensNothingMore) {
         return true;
     });
     EXPECT_EQ(mains, 1);
+}
+
+TEST_F(AppFlow, BeatingTheStoredBestShowsTheBannerThatGoesByItself) {
+    persistence::GlobalGameSettings::SetBestScore(1);
+    Start();
+    Click("PlayButton");
+    Seconds(1.f);
+    interaction::ShapeComponent* shape = nullptr;
+    for (auto* s : engine.GetScene()
+                       .FindRoot("Canvas")
+                       ->GetComponentsInChildren<interaction::ShapeComponent>()) {
+        if (shape == nullptr && s->Cells().size() >= 2) {
+            shape = s;
+        }
+    }
+    ASSERT_NE(shape, nullptr);
+    auto& camera = engine.System<engine::ui::Camera>();
+    auto& pointer = engine.System<engine::ui::EventSystem>();
+    const engine::Vector3 start = shape->RectTransform().WorldPosition();
+    pointer.PointerDown(camera.WorldToScreen({start.x, start.y}));
+    Frame();
+    for (engine::Vector2 p :
+         {engine::Vector2{-1, -1}, engine::Vector2{0, 0.6f}, engine::Vector2{0.001f, 0.6f}}) {
+        pointer.PointerMove(camera.WorldToScreen(p));
+        Frame();
+    }
+    pointer.PointerUp(camera.WorldToScreen({0.001f, 0.6f}));
+    Frame();
+    ASSERT_GT(Score().Score().Value(), 1);
+    auto* banner = dynamic_cast<screens::InGameBestScoreScreen*>(Screens().CurrentScreen().Value());
+    ASSERT_NE(banner, nullptr);
+    const engine::scene::Weak<screens::InGameBestScoreScreen> handle(banner);
+    Seconds(2.7f);
+    EXPECT_FALSE(handle);
 }
