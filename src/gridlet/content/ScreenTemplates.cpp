@@ -9,6 +9,7 @@
 #include "gridlet/content/Build.h"
 #include "gridlet/content/CellArt.h"
 #include "gridlet/content/GameOverTemplates.h"
+#include "gridlet/content/PopupTemplates.h"
 #include "gridlet/content/ShapeTable.h"
 #include "gridlet/content/ShapeTemplates.h"
 #include "gridlet/content/ThemeArt.h"
@@ -73,7 +74,8 @@ Template GameScreenTemplate() {
         root.AddComponent<screens::UniversalGameScreenLifetimeScope>(installer);
         root.AddComponent<screens::UniversalGameScreen>();
         root.AddComponent<screens::UniversalGameScreenAnimationController>();
-        root.AddComponent<screens::GamePlayPrefabProvider>(std::vector<Template>{});
+        root.AddComponent<screens::GamePlayPrefabProvider>(
+            std::vector<Template>{PopupScoreTemplate()});
         root.AddComponent<screens::GamePlayContainerProvider>(&tutorial->Transform());
         const auto& sprites = DefaultCellSprites();
         root.AddComponent<gameplay::CellSpriteProvider>(sprites);

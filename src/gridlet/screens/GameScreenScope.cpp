@@ -2,6 +2,7 @@
 
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/gameplay/RestartService.h"
+#include "gridlet/interaction/ComboPopup.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
 #include "gridlet/screens/ActionBar.h"
 #include "gridlet/screens/GameOverFlow.h"
@@ -24,6 +25,7 @@ void RegisterGameScreen(ContainerBuilder& builder) {
     builder.RegisterComponentInHierarchy<UniversalGameScreenAnimationController>().AsSelf();
     BuildInstantiateWidgets(builder);
     BuildScreenWidgets(builder);
+    interaction::BuildComboPopups(builder);
     BuildInGameBestScore(builder);
     BuildDragAndDropService(builder);
     BuildBoardStatusChecked(builder);
