@@ -49,7 +49,10 @@ void PopupScoreComponent::Init(const PopupScore& popupScore) {
         }
         SetGradient(*_score, gradient);
     }
-    _score->SetText("+" + std::to_string(popupScore.Score));
+    // Appending (rather than "+" + number) keeps GCC 12's -Wrestrict false alarm away.
+    std::string points(1, '+');
+    points.append(std::to_string(popupScore.Score));
+    _score->SetText(std::move(points));
 }
 
 void PopupScoreComponent::SetGradient(engine::ui::TextLabel& label, const PopupGradient& gradient) {
