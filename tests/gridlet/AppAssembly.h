@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
@@ -27,6 +28,7 @@ class AppAssembly : public ::testing::Test {
   protected:
     AppAssembly() {
         engine.GetLog().SetEchoToStderr(false);
+        engine.System<engine::audio::AudioDevice>().SetSilent(true);
         engine.Seed(11);
         engine.System<engine::ui::Camera>().SetWindowPixels(1080, 1920);
         engine.SetSystem(

@@ -47,6 +47,7 @@ engine::ui::Image* AddSlicedImage(engine::scene::SceneObject& object, SpritePtr 
 
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "gridlet/content/SoundDesign.h"
 #include "gridlet/platform/ZoomByTouchComponent.h"
 
 namespace gridlet::content::build {
@@ -73,7 +74,9 @@ engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::str
         AddImage(*Child(*object, "Icon", {iconSize, iconSize}, {0, 4}), std::move(icon));
     }
     object->AddComponent<platform::ZoomByTouchComponent>();
-    return object->AddComponent<engine::ui::Button>();
+    auto* button = object->AddComponent<engine::ui::Button>();
+    AddClickSound(*object);
+    return button;
 }
 
 }  // namespace gridlet::content::build

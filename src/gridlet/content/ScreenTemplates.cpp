@@ -11,6 +11,7 @@
 #include "gridlet/content/GameOverTemplates.h"
 #include "gridlet/content/PopupTemplates.h"
 #include "gridlet/content/ShapeTable.h"
+#include "gridlet/content/SoundDesign.h"
 #include "gridlet/content/ShapeTemplates.h"
 #include "gridlet/content/ThemeArt.h"
 #include "gridlet/gameplay/CellSpriteProvider.h"
@@ -164,6 +165,7 @@ SceneObject* BuildStartScene(SceneObject& canvas) {
     SceneObject* splash = build::Fill(canvas, "Splash");
     auto* veil = build::AddImage(*splash, nullptr, {0, 0, 0, 0.5f});
     splash->AddComponent<screens::SplashScreenAnimationSupport>(veil);
+    AddAudio(canvas);
     return screensNode;
 }
 

@@ -1,6 +1,7 @@
 #include "gridlet/screens/GameScreenScope.h"
 
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
+#include "gridlet/audio/GamePlayAudio.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/interaction/ComboPopup.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
@@ -32,6 +33,7 @@ void RegisterGameScreen(ContainerBuilder& builder) {
     BuildGameOver(builder);
     BuildRestartService(builder);
     BuildSaveLoadSystem(builder);
+    audio::BuildAudioSystem(builder);
     // Components with injection methods that no row names get their collaborators too.
     builder.AutoInjectHierarchy();
 }

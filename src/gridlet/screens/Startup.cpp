@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Input.h"
 #include "engine/storage/PreferenceStore.h"
+#include "gridlet/audio/GamePlayAudio.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
@@ -57,6 +58,7 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     builder.RegisterComponentInHierarchy<RootContainerController>().AsSelf();
     builder.RegisterInstance(std::make_shared<GamesEventsHolder>()).AsSelf();
     BuildSaveLoadSystem(builder);
+    audio::RegisterAudio(builder);
 }
 
 void TessalyLifetimeScope::BuildSaveLoadSystem(engine::di::ContainerBuilder& builder) {

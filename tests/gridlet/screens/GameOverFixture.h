@@ -9,6 +9,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/di/ApplicationScope.h"
+#include "gridlet/audio/AudioTestDoubles.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -33,6 +34,9 @@ class GameOverFixture : public ::testing::Test {
                 b.Register<screens::ScreenService, engine::di::Resolver&>(
                     engine::di::Lifetime::Singleton);
                 b.Register<screens::GamesEventsHolder>(engine::di::Lifetime::Singleton);
+                // The screens' buttons click through the application's audio manager.
+                b.RegisterInstance(std::make_shared<audio_test::RecordingAudioManager>())
+                    .As<audio::IAudioManager>();
             });
         screens = &app->GetContainer().Resolve<screens::ScreenService>();
         events = &app->GetContainer().Resolve<screens::GamesEventsHolder>();

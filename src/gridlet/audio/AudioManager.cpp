@@ -1,0 +1,106 @@
+#include "gridlet/audio/AudioManager.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace gridlet::audio {
+
+AudioManager::AudioManager(engine::audio::AudioSource* audioSource, Clips clips)
+    : _audioSource(audioSource),
+      _buttonClick(std::move(clips.buttonClick)),
+      _selectShape(std::move(clips.selectShape)),
+      _insertShapeToBoard(std::move(clips.insertShapeToBoard)),
+      _insertShapeToHolder(std::move(clips.insertShapeToHolder)),
+      _releaseShape(std::move(clips.releaseShape)),
+      _destroyBoard(std::move(clips.destroyBoard)),
+      _combo(std::move(clips.combo)),
+      _streak(std::move(clips.streak)),
+      _inGameNewBest(std::move(clips.inGameNewBest)),
+      _gameOverNewRecord(std::move(clips.gameOverNewRecord)),
+      _gameOverDefault(std::move(clips.gameOverDefault)) {}
+
+void AudioManager::Build(persistence::ISettingsData& settingsData) {
+    _settingsData = &settingsData;
+    if (IsActiveAndEnabled()) {
+        SubscribeToSwitch();
+    }
+}
+
+void AudioManager::Play(AudionType audioType, float volume) {
+    if (_settingsData == nullptr) {
+        throw std::logic_error("AudioManager::Play before the settings were injected.");
+    }
+    if (!_settingsData->SoundOnVariable().Value()) {
+        return;
+    }
+    Source().PlayOneShot(GetClip(audioType), volume);
+}
+
+const AudioManager::ClipPtr& AudioManager::GetClip(AudionType audionType) const {
+    switch (audionType) {
+        case AudionType::Click:
+            return _buttonClick;
+        case AudionType::SelectShape:
+            return _selectShape;
+        case AudionType::InsertShapeToBoard:
+            return _insertShapeToBoard;
+        case AudionType::InsertShapeToHolder:
+            return _insertShapeToHolder;
+        case AudionType::ReleaseShape:
+            return _releaseShape;
+        case AudionType::SingleLineDrop:
+            return _destroyBoard;
+        case AudionType::Combo:
+            return _combo;
+        case AudionType::Streak:
+            return _streak;
+        case AudionType::InGameNewBest:
+            return _inGameNewBest;
+        case AudionType::GameOverNewRecord:
+            return _gameOverNewRecord;
+        case AudionType::GameOverDefault:
+            return _gameOverDefault;
+    }
+    throw std::out_of_range("audionType: no sound effect has the value " +
+                            std::to_string(static_cast<std::int32_t>(audionType)) + ".");
+}
+
+void AudioManager::OnEnable() {
+    if (_settingsData != nullptr) {
+        SubscribeToSwitch();
+    }
+}
+
+void AudioManager::OnDisable() {
+    UnsubscribeFromSwitch();
+}
+
+void AudioManager::SubscribeToSwitch() {
+    if (!_subscribed) {
+        _settingsData->SoundOnVariable().Subscribe(this, &AudioManager::OnSoundSwitched);
+        _subscribed = true;
+    }
+}
+
+void AudioManager::UnsubscribeFromSwitch() {
+    if (_subscribed) {
+        _settingsData->SoundOnVariable().Unsubscribe(this, &AudioManager::OnSoundSwitched);
+        _subscribed = false;
+    }
+}
+
+void AudioManager::OnSoundSwitched(bool isOn) {
+    if (!isOn) {
+        Source().Stop();
+    }
+}
+
+engine::audio::AudioSource& AudioManager::Source() const {
+    engine::audio::AudioSource* source = _audioSource.Get();
+    if (source == nullptr) {
+        throw std::logic_error("AudioManager has no audio source: it was missing or destroyed.");
+    }
+    return *source;
+}
+
+}  // namespace gridlet::audio

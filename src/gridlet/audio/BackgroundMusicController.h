@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/di/Injectable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+#include "engine/tween/Tween.h"
+#include "gridlet/persistence/SettingDataPreferences.h"
+
+namespace gridlet::audio {
+
+/// Loops the music while the music switch is on. At start the music fades in from silence;
+/// switched on later it resumes at the source's volume.
+class BackgroundMusicController final : public engine::scene::Component,
+                                        public engine::di::Injectable<BackgroundMusicController> {
+  public:
+    static constexpr float kFadeDelay = 1.5f;
+    static constexpr float kFadeDuration = 2.0f;
+
+    BackgroundMusicController(std::shared_ptr<engine::audio::AudioClip> bgMusic,
+                              engine::audio::AudioSource* audioSource, float maxVolume);
+
+    void Build(persistence::ISettingsData& settingsData);
+
+    /// Gives the music when it was not ready at creation. A start asked for meanwhile (at
+    /// enable or by the switch) happens now, as it would have then: a fade-in keeps its
+    /// schedule from the moment it was asked for.
+    void SetMusic(std::shared_ptr<engine::audio::AudioClip> bgMusic);
+    bool HasMusic() const { return _bgMusic != nullptr; }
+
+    float MaxVolume() const { return _maxVolume; }
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void EnableSteps();
+    void PlayIfNeeded();
+    void StartFadingIn(engine::audio::AudioSource& source, float delay);
+    void OnMusicSwitched(bool isOn);
+
+    std::shared_ptr<engine::audio::AudioClip> _bgMusic;
+    engine::scene::Weak<engine::audio::AudioSource> _audioSource;
+    float _maxVolume;
+    persistence::ISettingsData* _settingsData = nullptr;
+    // The scene enables the component before the container injects it; whichever comes
+    // second runs the enable steps.
+    bool _subscribed = false;
+    // What to do once the music arrives.
+    enum class PendingStart { None, FadeIn, Plain };
+    PendingStart _pendingStart = PendingStart::None;
+    // Game time of the fade-in start asked for: the silence counts from then.
+    float _pendingSince = 0;
+    engine::tween::Tween _fade;
+};
+
+}  // namespace gridlet::audio
