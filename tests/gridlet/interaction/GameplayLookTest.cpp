@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "gridlet/OffscreenView.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,32 +16,16 @@ namespace {
 /// The assembly drawn by the real renderer in an offscreen window, as a player would see it.
 class GameplayLook : public fixtures::GameplayAssembly {
   protected:
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void SetUpTestSuite() { fixtures::OffscreenView::StartVideo(); }
+    static void TearDownTestSuite() { fixtures::OffscreenView::StopVideo(); }
 
     void SetUp() override {
         Assemble();
-        window = SDL_CreateWindow("look", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        renderer = std::make_unique<engine::backend::Renderer>(sdl, &engine.GetLog());
-        engine.System<engine::ui::Camera>().SetWindowPixels(kWidth, kHeight);
+        view = std::make_unique<fixtures::OffscreenView>(engine, kWidth, kHeight);
         Frame();
     }
-    void TearDown() override {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyWindow(window);
-    }
-    engine::backend::Screenshot Draw() {
-        renderer->Render(engine.GetScene(), engine.System<engine::ui::Camera>());
-        return renderer->Capture();
-    }
+    void TearDown() override { view.reset(); }
+    engine::backend::Screenshot Draw() { return view->Draw(); }
     engine::backend::render::Rgba PixelAt(const engine::backend::Screenshot& shot,
                                           engine::Vector2 world) {
         const engine::Vector2 p = Pixels(world);
@@ -48,9 +34,7 @@ class GameplayLook : public fixtures::GameplayAssembly {
 
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<engine::backend::Renderer> renderer;
+    std::unique_ptr<fixtures::OffscreenView> view;
 };
 
 }  // namespace

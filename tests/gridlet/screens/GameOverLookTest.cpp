@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "gridlet/OffscreenView.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -29,20 +31,11 @@ class GameOverLook : public fixtures::GameOverFixture {
     static constexpr int kWidth = 540;  // half a pixel per layout unit
     static constexpr int kHeight = 960;
 
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void SetUpTestSuite() { fixtures::OffscreenView::StartVideo(); }
+    static void TearDownTestSuite() { fixtures::OffscreenView::StopVideo(); }
 
     void SetUp() override {
-        window = SDL_CreateWindow("look", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        renderer = std::make_unique<engine::backend::Renderer>(sdl, &engine.GetLog());
-        engine.System<engine::ui::Camera>().SetWindowPixels(kWidth, kHeight);
+        view = std::make_unique<fixtures::OffscreenView>(engine, kWidth, kHeight);
 
         engine::scene::SceneObject* game = content::build::Fill(*canvas, "Game");
         game->SetSiblingIndex(0);
@@ -53,15 +46,10 @@ class GameOverLook : public fixtures::GameOverFixture {
             content::art::BoardTray());
         Seconds(0.05f);
     }
-    void TearDown() override {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyWindow(window);
-    }
+    void TearDown() override { view.reset(); }
 
     Screenshot Shot(const std::string& name) {
-        renderer->Render(engine.GetScene(), engine.System<engine::ui::Camera>());
-        Screenshot shot = renderer->Capture();
+        Screenshot shot = view->Draw();
         if (const char* path = std::getenv("GRIDLET_LOOK_PNG")) {
             std::string base = path;
             if (base.size() > 4 && base.substr(base.size() - 4) == ".png") {
@@ -89,10 +77,7 @@ class GameOverLook : public fixtures::GameOverFixture {
     }
     static int Px(float x) { return static_cast<int>(kWidth / 2 + x / 2); }
     static int Py(float y) { return static_cast<int>(kHeight / 2 - y / 2); }
-
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<engine::backend::Renderer> renderer;
+    std::unique_ptr<fixtures::OffscreenView> view;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "gridlet/OffscreenView.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -163,20 +165,11 @@ class InGameBestScoreLook : public InGameBestScoreTest {
     static constexpr int kWidth = 540;  // half a pixel per layout unit
     static constexpr int kHeight = 960;
 
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void SetUpTestSuite() { fixtures::OffscreenView::StartVideo(); }
+    static void TearDownTestSuite() { fixtures::OffscreenView::StopVideo(); }
 
     void SetUp() override {
-        window = SDL_CreateWindow("look", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        renderer = std::make_unique<engine::backend::Renderer>(sdl, &engine.GetLog());
-        engine.System<engine::ui::Camera>().SetWindowPixels(kWidth, kHeight);
+        view = std::make_unique<fixtures::OffscreenView>(engine, kWidth, kHeight);
         engine::scene::SceneObject* game = content::build::Fill(*canvas, "Game");
         game->SetSiblingIndex(0);
         content::build::AddImage(*content::build::Fill(*game, "Paper"),
@@ -186,15 +179,8 @@ class InGameBestScoreLook : public InGameBestScoreTest {
             content::art::BoardTray());
         Step();
     }
-    void TearDown() override {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyWindow(window);
-    }
-    engine::backend::Screenshot Shot() {
-        renderer->Render(engine.GetScene(), engine.System<engine::ui::Camera>());
-        return renderer->Capture();
-    }
+    void TearDown() override { view.reset(); }
+    engine::backend::Screenshot Shot() { return view->Draw(); }
     static int Brightness(const engine::backend::Screenshot& shot, engine::Vector2 layout) {
         const auto p = shot.At(Px(layout.x), Py(layout.y));
         return p.r + p.g + p.b;
@@ -213,10 +199,7 @@ class InGameBestScoreLook : public InGameBestScoreTest {
     }
     static int Px(float x) { return static_cast<int>(kWidth / 2 + x / 2); }
     static int Py(float y) { return static_cast<int>(kHeight / 2 - y / 2); }
-
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<engine::backend::Renderer> renderer;
+    std::unique_ptr<fixtures::OffscreenView> view;
 };
 
 }  // namespace
