@@ -8,6 +8,9 @@
 #include "engine/app/Engine.h"
 #include "engine/backend/render/Renderer.h"
 #include "engine/ui/Camera.h"
+#include "gridlet/content/Art.h"
+#include "gridlet/content/Build.h"
+#include "gridlet/content/ThemeArt.h"
 
 namespace gridlet::fixtures {
 
@@ -57,5 +60,16 @@ class OffscreenView {
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<engine::backend::Renderer> _renderer;
 };
+
+/// A stand-in for the game screen behind a screen under test: paper and the board's tray, drawn
+/// first under `canvas`.
+inline void AddGameStandIn(engine::scene::SceneObject& canvas) {
+    engine::scene::SceneObject* game = content::build::Fill(canvas, "Game");
+    game->SetSiblingIndex(0);
+    content::build::AddImage(*content::build::Fill(*game, "Paper"),
+                             content::art::PaperBackground());
+    content::build::AddSlicedImage(*content::build::Child(*game, "Board", {1000, 1000}, {0, 150}),
+                                   content::art::BoardTray());
+}
 
 }  // namespace gridlet::fixtures

@@ -36,14 +36,7 @@ class GameOverLook : public fixtures::GameOverFixture {
 
     void SetUp() override {
         view = std::make_unique<fixtures::OffscreenView>(engine, kWidth, kHeight);
-
-        engine::scene::SceneObject* game = content::build::Fill(*canvas, "Game");
-        game->SetSiblingIndex(0);
-        content::build::AddImage(*content::build::Fill(*game, "Paper"),
-                                 content::art::PaperBackground());
-        content::build::AddSlicedImage(
-            *content::build::Child(*game, "Board", {1000, 1000}, {0, 150}),
-            content::art::BoardTray());
+        fixtures::AddGameStandIn(*canvas);
         Seconds(0.05f);
     }
     void TearDown() override { view.reset(); }
