@@ -5,4 +5,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"
 shift
 cmake -S "$root" -B "$dir" "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# JOBS limits parallel compiles when several builds share the machine.
+cmake --build "$dir" -j "${JOBS:-$(nproc)}"

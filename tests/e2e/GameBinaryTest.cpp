@@ -128,10 +128,9 @@ TEST_F(GameBinary, NoDisplayIsAClearFailure) {
 
 // The window loop sleeps while nothing animates; a script still playing must keep it going.
 TEST_F(GameBinary, AScriptPlaysToItsEndInARealWindow) {
+    // The set-up script installs xvfb; a missing one is a failure, not a skip.
     const char* xvfbRun = "/usr/bin/xvfb-run";
-    if (!fs::exists(xvfbRun)) {
-        GTEST_SKIP() << "needs xvfb-run for a display";
-    }
+    ASSERT_TRUE(fs::exists(xvfbRun)) << "xvfb-run is missing: run scripts/setup.sh";
     WriteFile(dir / "late.script", "0.2 down 0 0\n0.3 up 0 0\n1.5 dump " +
                                        (dir / "late.json").string() + "\n1.6 quit\n");
     const RunResult run = Run(
