@@ -8,7 +8,7 @@ packages=(
   libfontconfig-dev libsqlite3-dev nlohmann-json3-dev
   fonts-comfortaa fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libx11-dev libxtst-dev sqlite3
 )
 
 missing=()
