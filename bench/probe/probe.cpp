@@ -41,7 +41,8 @@ void SleepUntil(Clock::time_point t) {
 }
 
 Clock::time_point At(Clock::time_point base, double seconds) {
-    return base + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    return base +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 struct Click {
@@ -236,9 +237,12 @@ int main(int argc, char** argv) {
         std::size_t index;
     };
     std::vector<Step> steps;
-    for (std::size_t k = 0; k < clicks.size(); ++k) steps.push_back({clicks[k].t, 0, k});
-    for (std::size_t k = 0; k < drags.size(); ++k) steps.push_back({drags[k].t, 1, k});
-    for (std::size_t k = 0; k < phases.size(); ++k) steps.push_back({phases[k].t, 2, k});
+    for (std::size_t k = 0; k < clicks.size(); ++k)
+        steps.push_back({clicks[k].t, 0, k});
+    for (std::size_t k = 0; k < drags.size(); ++k)
+        steps.push_back({drags[k].t, 1, k});
+    for (std::size_t k = 0; k < phases.size(); ++k)
+        steps.push_back({phases[k].t, 2, k});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const Step& a, const Step& b) { return a.t < b.t; });
     for (const Step& step : steps) {
@@ -276,13 +280,14 @@ int main(int argc, char** argv) {
             SleepUntil(At(from, p.duration));
             const Sample b = TakeSample(pid);
             const double wall = Since(from);
-            std::printf(" %s_cpu_pct=%.2f %s_wakeups=%.1f %s_rss_mib=%.1f %s_pss_mib=%.1f "
-                        "%s_threads=%ld",
-                        p.name.c_str(), 100 * (b.cpuSeconds - a.cpuSeconds) / wall, p.name.c_str(),
-                        (b.switches - a.switches) / wall, p.name.c_str(),
-                        Field(proc + "/status", "VmRSS") / 1024.0, p.name.c_str(),
-                        Field(proc + "/smaps_rollup", "Pss") / 1024.0, p.name.c_str(),
-                        Field(proc + "/status", "Threads"));
+            std::printf(
+                " %s_cpu_pct=%.2f %s_wakeups=%.1f %s_rss_mib=%.1f %s_pss_mib=%.1f "
+                "%s_threads=%ld",
+                p.name.c_str(), 100 * (b.cpuSeconds - a.cpuSeconds) / wall, p.name.c_str(),
+                (b.switches - a.switches) / wall, p.name.c_str(),
+                Field(proc + "/status", "VmRSS") / 1024.0, p.name.c_str(),
+                Field(proc + "/smaps_rollup", "Pss") / 1024.0, p.name.c_str(),
+                Field(proc + "/status", "Threads"));
         }
     }
     SleepUntil(At(base, end));

@@ -53,6 +53,7 @@ class OffscreenView {
         _renderer->Render(_engine.GetScene(), _engine.System<engine::ui::Camera>());
         return _renderer->Capture();
     }
+    engine::backend::Renderer& GetRenderer() { return *_renderer; }
 
   private:
     engine::app::Engine& _engine;

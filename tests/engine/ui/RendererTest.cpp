@@ -1,8 +1,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -326,4 +328,44 @@ TEST_F(RenderFixture, ScreenshotIsWrittenAsAPngOfTheLastFrame) {
     std::filesystem::remove(path);
 
     EXPECT_THROW(renderer->SaveScreenshot("/nonexistent-dir/shot.png"), std::runtime_error);
+}
+
+namespace {
+
+bool Covers(const std::vector<SDL_Rect>& rects, SDL_Point p) {
+    return std::any_of(rects.begin(), rects.end(),
+                       [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r) == SDL_TRUE; });
+}
+
+}  // namespace
+
+TEST_F(RenderFixture, AFrameDrawsAgainOnlyWhereItsPictureChanged) {
+    AddImage(canvas, "Backdrop", {0.5f, 0.5f}, {1080, 1920}, {0.2f, 0.3f, 0.4f, 1});
+    ui::Image* box = AddImage(canvas, "Box", {0.5f, 0.5f}, {100, 100}, {1, 0, 0, 1});
+    Frame();
+    EXPECT_TRUE(renderer->DrewEverything()) << "the first frame";
+
+    Frame();
+    EXPECT_TRUE(renderer->Damage().empty());
+    EXPECT_EQ(renderer->LastFrame().drawCalls, 0);
+
+    // 100 layout units are 20 pixels: the box moves from the middle (108, 192) to (148, 192).
+    box->Transform().SetAnchoredPosition({200, 0});
+    const backend::Screenshot shot = Frame();
+    EXPECT_FALSE(renderer->DrewEverything());
+    const auto& damage = renderer->Damage();
+    EXPECT_TRUE(Covers(damage, {108, 192})) << "where it was";
+    EXPECT_TRUE(Covers(damage, {148, 192})) << "where it is";
+    EXPECT_FALSE(Covers(damage, {10, 10}));
+    EXPECT_TRUE(Near(shot.At(108, 192), {51, 77, 102, 255}));
+    EXPECT_TRUE(Near(shot.At(148, 192), kRed));
+
+    box->SetColor({0, 0, 1, 1});
+    EXPECT_TRUE(Near(Frame().At(148, 192), kBlue)) << "a new colour is a change";
+    renderer->SetBackgroundColor({1, 1, 1, 1});
+    Frame();
+    EXPECT_TRUE(renderer->DrewEverything()) << "a new background colour";
+    renderer->Invalidate();
+    Frame();
+    EXPECT_TRUE(renderer->DrewEverything()) << "asked for";
 }

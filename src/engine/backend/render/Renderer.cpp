@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/app/Log.h"
@@ -91,6 +92,35 @@ void AddNineSlice(MeshBuilder& mesh, Rect r, const float (&border)[4], const flo
                          {us[i], vs[j + 1], us[i + 1], vs[j]});
         }
     }
+}
+
+/// The parts of `within` over which an ARGB8888 surface is flat: every row one colour across
+/// its columns, every column one colour down its rows. A band that is not flat is left empty.
+Renderer::FlatBands FindFlatBands(const SDL_Surface* surface, Renderer::FlatBands within) {
+    const auto pixel = [surface](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                               y * surface->pitch)[x];
+    };
+    Renderer::FlatBands flat = within;
+    flat.x0 = std::clamp(flat.x0, 0, surface->w), flat.x1 = std::clamp(flat.x1, 0, surface->w);
+    flat.y0 = std::clamp(flat.y0, 0, surface->h), flat.y1 = std::clamp(flat.y1, 0, surface->h);
+    for (int y = 0; y < surface->h && flat.x1 > flat.x0; ++y) {
+        for (int x = flat.x0 + 1; x < flat.x1; ++x) {
+            if (pixel(x, y) != pixel(flat.x0, y)) {
+                flat.x0 = flat.x1 = 0;
+                break;
+            }
+        }
+    }
+    for (int x = 0; x < surface->w && flat.y1 > flat.y0; ++x) {
+        for (int y = flat.y0 + 1; y < flat.y1; ++y) {
+            if (pixel(x, y) != pixel(x, flat.y0)) {
+                flat.y0 = flat.y1 = 0;
+                break;
+            }
+        }
+    }
+    return flat;
 }
 
 std::string TintKey(Color tint) {
@@ -191,7 +221,7 @@ void Renderer::ReportOnce(const std::string& key, app::LogType type, const std::
     }
 }
 
-SDL_Texture* Renderer::MakeTexture(SDL_Surface* surface, Color tint) {
+SDL_Texture* Renderer::MakeTexture(SDL_Surface* surface, Color tint, FlatBands* flat) {
     if (surface == nullptr) {
         return nullptr;
     }
@@ -217,6 +247,9 @@ SDL_Texture* Renderer::MakeTexture(SDL_Surface* surface, Color tint) {
                          ((((p >> 8) & 0xFF) * g >> 8) << 8) | ((p & 0xFF) * b >> 8);
             }
         }
+    }
+    if (flat != nullptr) {
+        *flat = FindFlatBands(surface, *flat);
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
@@ -256,21 +289,13 @@ void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
     _cache.SetBudget(
         std::max<std::size_t>(32u << 20, static_cast<std::size_t>(outW) * outH * 4 * 3));
 
-    const auto byte = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-    };
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, byte(_background.r), byte(_background.g), byte(_background.b),
-                           255);
-    SDL_RenderClear(_renderer);
-
+    _list.Clear();
     const float kx = static_cast<float>(outW) / camera.WidthPx();
     const float ky = static_cast<float>(outH) / camera.HeightPx();
     const float s = camera.PixelsPerWorldUnit();
     const Affine2 worldToPixels{
         s * kx, 0, 0, -s * ky, camera.WidthPx() / 2.f * kx, camera.HeightPx() / 2.f * ky};
 
-    _nothingDrawnYet = true;
     for (const ui::DrawItem& item : ui::CollectDrawItems(scene)) {
         const float alpha = item.groupAlpha * item.graphic->Alpha();
         if (alpha < kInvisible) {
@@ -285,6 +310,8 @@ void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
             DrawRawImage(*raw, alpha, toPixels);
         }
     }
+    Replay(outW, outH);
+    std::swap(_list, _previous);
 
     _stats.texturesCreated = _cache.CreatedThisFrame();
     _cache.EndFrame();
@@ -297,7 +324,7 @@ void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
     _stats.textureBytes = _cache.Bytes();
 }
 
-void Renderer::Submit(SDL_Texture* texture) {
+void Renderer::Submit(const CachedTexture* texture, SDL_ScaleMode scale) {
     if (_mesh.Empty()) {
         return;
     }
@@ -307,14 +334,35 @@ void Renderer::Submit(SDL_Texture* texture) {
     }
     const auto& v = _mesh.Vertices();
     const auto& i = _mesh.Indices();
-    if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), i.data(),
-                           static_cast<int>(i.size())) != 0) {
-        ReportOnce("geometry", app::LogType::Error,
-                   std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+    if (!_software || !_mesh.AxisAligned()) {
+        Record(texture, scale, false, 0, v.size(), 0, i.size(), false);
         return;
     }
-    _nothingDrawnYet = false;
-    ++_stats.drawCalls;
+    // Quads one by one: each is an exact blit when its texels map one to one onto pixels, and
+    // a change elsewhere then draws only the quads it touches.
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        bool exact = v[q].color.r == v[q + 2].color.r && v[q].color.g == v[q + 2].color.g &&
+                     v[q].color.b == v[q + 2].color.b && v[q].color.a == v[q + 2].color.a &&
+                     std::memcmp(&v[q].color, &v[q + 1].color, sizeof(SDL_Color)) == 0 &&
+                     std::memcmp(&v[q].color, &v[q + 3].color, sizeof(SDL_Color)) == 0;
+        if (texture != nullptr) {
+            // Along each axis: one texel to a pixel, or stretched within a flat band. The blit
+            // takes the texels [floor(lo), floor(hi)) (see MeshBuilder::SnapToTexels).
+            const auto axisExact = [](float t0, float t1, float p0, float p1, int texels, int flat0,
+                                      int flat1) {
+                const float lo = std::min(t0, t1) * texels, hi = std::max(t0, t1) * texels;
+                return std::abs((hi - lo) - std::abs(p1 - p0)) < 0.05f ||
+                       (flat1 > flat0 && std::floor(lo) >= flat0 && std::floor(hi) <= flat1);
+            };
+            exact =
+                exact &&
+                axisExact(v[q].tex_coord.x, v[q + 2].tex_coord.x, v[q].position.x,
+                          v[q + 2].position.x, texture->width, texture->flatX0, texture->flatX1) &&
+                axisExact(v[q].tex_coord.y, v[q + 2].tex_coord.y, v[q].position.y,
+                          v[q + 2].position.y, texture->height, texture->flatY0, texture->flatY1);
+        }
+        Record(texture, scale, false, q, 4, q / 4 * 6, 6, exact);
+    }
 }
 
 void Renderer::FillRects() {
@@ -325,25 +373,195 @@ void Renderer::FillRects() {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
     };
     const SDL_Color under{byte(_background.r), byte(_background.g), byte(_background.b), 255};
+    const bool onBackground = _list.commands.empty();
     const auto& v = _mesh.Vertices();
     for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
         SDL_Color c = v[q].color;
-        if (_nothingDrawnYet && c.a != 255) {
+        if (onBackground && c.a != 255) {
             const auto mix = [a = c.a](Uint8 top, Uint8 bottom) {
                 return static_cast<Uint8>((top * a + bottom * (255 - a) + 127) / 255);
             };
             c = {mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b), 255};
         }
-        const SDL_FRect rect{v[q].position.x, v[q].position.y,
-                             v[q + 2].position.x - v[q].position.x,
-                             v[q + 2].position.y - v[q].position.y};
-        SDL_SetRenderDrawBlendMode(_renderer,
-                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(_renderer, &rect);
+        Record(nullptr, SDL_ScaleModeLinear, true, q, 4, q / 4 * 6, 6, true, &c);
     }
-    _nothingDrawnYet = false;
+}
+
+void Renderer::Record(const CachedTexture* texture, SDL_ScaleMode scale, bool fill,
+                      std::size_t firstVertex, std::size_t vertexCount, std::size_t firstIndex,
+                      std::size_t indexCount, bool exact, const SDL_Color* fillColor) {
+    const auto& v = _mesh.Vertices();
+    const auto& idx = _mesh.Indices();
+    Command c;
+    c.texture = texture != nullptr ? texture->texture : nullptr;
+    c.serial = texture != nullptr ? texture->serial : 0;
+    c.scale = scale;
+    c.fill = fill;
+    c.exact = exact;
+    c.firstVertex = static_cast<std::uint32_t>(_list.vertices.size());
+    c.vertexCount = static_cast<std::uint32_t>(vertexCount);
+    c.firstIndex = static_cast<std::uint32_t>(_list.indices.size());
+    c.indexCount = static_cast<std::uint32_t>(indexCount);
+    float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
+    for (std::size_t k = firstVertex; k < firstVertex + vertexCount; ++k) {
+        SDL_Vertex vertex = v[k];
+        if (fillColor != nullptr) {
+            vertex.color = *fillColor;
+        }
+        _list.vertices.push_back(vertex);
+        xMin = std::min(xMin, vertex.position.x), xMax = std::max(xMax, vertex.position.x);
+        yMin = std::min(yMin, vertex.position.y), yMax = std::max(yMax, vertex.position.y);
+    }
+    for (std::size_t k = firstIndex; k < firstIndex + indexCount; ++k) {
+        _list.indices.push_back(idx[k] - static_cast<int>(firstVertex));
+    }
+    // A pixel of margin: rounding in the blitters never reaches past it.
+    const auto lo = [](float p) { return static_cast<int>(std::max(-1e6f, std::floor(p))) - 1; };
+    const auto hi = [](float p) { return static_cast<int>(std::min(1e6f, std::ceil(p))) + 1; };
+    c.bounds = {lo(xMin), lo(yMin), hi(xMax) - lo(xMin), hi(yMax) - lo(yMin)};
+    // FNV-1a over everything that decides the pixels.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < size; ++k) {
+            h = (h ^ bytes[k]) * 1099511628211ull;
+        }
+    };
+    mix(&c.serial, sizeof c.serial);
+    const int flags = static_cast<int>(c.scale) * 2 + (c.fill ? 1 : 0);
+    mix(&flags, sizeof flags);
+    mix(_list.vertices.data() + c.firstVertex, c.vertexCount * sizeof(SDL_Vertex));
+    mix(_list.indices.data() + c.firstIndex, c.indexCount * sizeof(int));
+    c.hash = h;
+    _list.commands.push_back(c);
+}
+
+bool Renderer::Same(const DrawList& a, std::size_t i, const DrawList& b, std::size_t j) const {
+    const Command& x = a.commands[i];
+    const Command& y = b.commands[j];
+    return x.hash == y.hash && x.serial == y.serial && x.scale == y.scale && x.fill == y.fill &&
+           x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
+           std::memcmp(a.vertices.data() + x.firstVertex, b.vertices.data() + y.firstVertex,
+                       x.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(a.indices.data() + x.firstIndex, b.indices.data() + y.firstIndex,
+                       x.indexCount * sizeof(int)) == 0;
+}
+
+void Renderer::Draw(std::size_t index) {
+    const Command& c = _list.commands[index];
+    const SDL_Vertex* v = _list.vertices.data() + c.firstVertex;
+    if (c.fill) {
+        const SDL_Color color = v[0].color;
+        const SDL_FRect rect{v[0].position.x, v[0].position.y, v[2].position.x - v[0].position.x,
+                             v[2].position.y - v[0].position.y};
+        SDL_SetRenderDrawBlendMode(_renderer,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(_renderer, &rect);
+        ++_stats.drawCalls;
+        return;
+    }
+    if (c.texture != nullptr) {
+        SDL_SetTextureScaleMode(c.texture, c.scale);
+    }
+    if (SDL_RenderGeometry(_renderer, c.texture, v, static_cast<int>(c.vertexCount),
+                           _list.indices.data() + c.firstIndex,
+                           static_cast<int>(c.indexCount)) != 0) {
+        ReportOnce("geometry", app::LogType::Error,
+                   std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+        return;
+    }
     ++_stats.drawCalls;
+}
+
+void Renderer::Replay(int outW, int outH) {
+    const SDL_Rect output{0, 0, outW, outH};
+    _stats.commands = static_cast<int>(_list.commands.size());
+    for (Command& c : _list.commands) {
+        SDL_Rect clipped{};
+        if (SDL_IntersectRect(&c.bounds, &output, &clipped) != SDL_TRUE) {
+            clipped = {0, 0, 0, 0};
+        }
+        c.bounds = clipped;
+    }
+    bool full = !_partialRedraw || !_software || !_previousValid ||
+                _outputSize != std::pair{outW, outH} || !(_previousBackground == _background);
+    _region.Clear();
+    if (!full) {
+        MatchDrawLists(
+            _previous.commands.size(), _list.commands.size(),
+            [this](std::size_t i, std::size_t j) { return Same(_previous, i, _list, j); }, _oldKept,
+            _newKept);
+        for (std::size_t i = 0; i < _previous.commands.size(); ++i) {
+            if (!_oldKept[i]) {
+                _region.Add(_previous.commands[i].bounds);
+            }
+        }
+        for (std::size_t j = 0; j < _list.commands.size(); ++j) {
+            if (!_newKept[j]) {
+                _region.Add(_list.commands[j].bounds);
+            }
+        }
+        // A stretched blit or a triangle clipped in part samples differently from the whole:
+        // such a command is drawn whole or not at all.
+        bool settled = false;
+        for (int pass = 0; pass < 8 && !settled; ++pass) {
+            settled = true;
+            for (const Command& c : _list.commands) {
+                if (!c.exact && _region.Intersects(c.bounds) && !_region.Contains(c.bounds)) {
+                    _region.Add(c.bounds);
+                    settled = false;
+                }
+            }
+        }
+        // Past half the output one full redraw is cheaper than clipped ones.
+        full = !settled || _region.Area() * 2 > static_cast<long long>(outW) * outH;
+    }
+    _previousValid = true;
+    _outputSize = {outW, outH};
+    _previousBackground = _background;
+    _drewEverything = full;
+    _damage.clear();
+
+    const auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    const auto clear = [&](const SDL_Rect* rect) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, byte(_background.r), byte(_background.g),
+                               byte(_background.b), 255);
+        if (rect == nullptr) {
+            SDL_RenderClear(_renderer);
+        } else {
+            SDL_RenderFillRect(_renderer, rect);
+        }
+    };
+    if (full) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        clear(nullptr);
+        for (std::size_t k = 0; k < _list.commands.size(); ++k) {
+            Draw(k);
+        }
+        _damage.push_back(output);
+        _stats.drawnPixels = static_cast<long long>(outW) * outH;
+        return;
+    }
+    for (const SDL_Rect& dirty : _region.Rects()) {
+        SDL_Rect rect{};
+        if (SDL_IntersectRect(&dirty, &output, &rect) != SDL_TRUE) {
+            continue;
+        }
+        SDL_RenderSetClipRect(_renderer, &rect);
+        clear(&rect);
+        for (std::size_t k = 0; k < _list.commands.size(); ++k) {
+            if (SDL_HasIntersection(&_list.commands[k].bounds, &rect) == SDL_TRUE) {
+                Draw(k);
+            }
+        }
+        _damage.push_back(rect);
+        _stats.drawnPixels += static_cast<long long>(rect.w) * rect.h;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 namespace {
@@ -359,8 +577,8 @@ int SizeStepUp(int pixels) {
 
 }  // namespace
 
-SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& width, int& height, Color tint,
-                                     const void* owner) {
+const CachedTexture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& width, int& height,
+                                             Color tint, const void* owner) {
     if (owner != nullptr) {
         auto [it, added] =
             _requested.try_emplace(owner, RequestedSize{width, height, _frame, kNever});
@@ -380,8 +598,8 @@ SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& width, int& 
     }
     const std::string key = "svg|" + sprite.Id() + "|" + std::to_string(width) + "x" +
                             std::to_string(height) + TintKey(tint);
-    if (CachedTexture* cached = _cache.Find(key)) {
-        return cached->texture;
+    if (const CachedTexture* cached = _cache.Find(key)) {
+        return cached;
     }
     const std::string svg = sprite.SvgForPixelSize(width, height);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
@@ -389,7 +607,19 @@ SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& width, int& 
     if (rw != nullptr) {
         SDL_RWclose(rw);
     }
-    SDL_Texture* texture = MakeTexture(surface, tint);
+    // A sliced sprite's middle bands stretch: knowing they are flat lets a partial redraw clip
+    // them.
+    FlatBands flat;
+    const ui::SpriteBorder border = sprite.Border();
+    const bool sliced = !border.IsZero() && sprite.Size().x > 0 && sprite.Size().y > 0;
+    if (sliced) {
+        const float sx = width / sprite.Size().x, sy = height / sprite.Size().y;
+        flat = {static_cast<int>(std::ceil(border.left * sx)),
+                static_cast<int>(std::floor(width - border.right * sx)),
+                static_cast<int>(std::ceil(border.top * sy)),
+                static_cast<int>(std::floor(height - border.bottom * sy))};
+    }
+    SDL_Texture* texture = MakeTexture(surface, tint, sliced ? &flat : nullptr);
     if (texture == nullptr) {
         ReportOnce("svg|" + sprite.Id(), app::LogType::Error,
                    "Sprite '" + sprite.Id() + "' could not be rasterised at " +
@@ -397,13 +627,16 @@ SDL_Texture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& width, int& 
                        " pixels: " + IMG_GetError());
         return nullptr;
     }
-    return _cache.Put(key, texture, width, height, owner).texture;
+    CachedTexture& cached = _cache.Put(key, texture, width, height, owner);
+    cached.flatX0 = flat.x0, cached.flatX1 = flat.x1, cached.flatY0 = flat.y0,
+    cached.flatY1 = flat.y1;
+    return &cached;
 }
 
-SDL_Texture* Renderer::CornerTexture(int radiusPx) {
+const CachedTexture* Renderer::CornerTexture(int radiusPx) {
     const std::string key = "corner|" + std::to_string(radiusPx);
-    if (CachedTexture* cached = _cache.Find(key)) {
-        return cached->texture;
+    if (const CachedTexture* cached = _cache.Find(key)) {
+        return cached;
     }
     SDL_Texture* texture = MakeTexture(MakeCornerSurface(radiusPx), {1, 1, 1, 1});
     if (texture == nullptr) {
@@ -412,7 +645,7 @@ SDL_Texture* Renderer::CornerTexture(int radiusPx) {
         return nullptr;
     }
     const int n = 2 * radiusPx + 2;
-    return _cache.Put(key, texture, n, n).texture;
+    return &_cache.Put(key, texture, n, n);
 }
 
 void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toPixels) {
@@ -438,7 +671,7 @@ void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toP
                      kMaxTexturePixels / 2 - 1);
         if (radiusPx >= 1) {
             // Four antialiased corners from one small texture; the rest is plain fills.
-            SDL_Texture* corner = CornerTexture(radiusPx);
+            const CachedTexture* corner = CornerTexture(radiusPx);
             if (corner == nullptr) {
                 return;
             }
@@ -468,7 +701,7 @@ void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toP
         // The whole sprite at the drawing scale: its corners come out at their own size.
         int w = ClampPixels(spriteSize.x * scale.x);
         int h = ClampPixels(spriteSize.y * scale.y);
-        SDL_Texture* texture = SpriteTexture(*sprite, w, h, tint, &image);
+        const CachedTexture* texture = SpriteTexture(*sprite, w, h, tint, &image);
         if (texture == nullptr) {
             return;
         }
@@ -494,7 +727,7 @@ void Renderer::DrawImage(const ui::Image& image, float alpha, const Affine2& toP
         return;
     }
     int w = ClampPixels(px.x), h = ClampPixels(px.y);
-    SDL_Texture* texture = SpriteTexture(*sprite, w, h, tint, &image);
+    const CachedTexture* texture = SpriteTexture(*sprite, w, h, tint, &image);
     if (texture == nullptr) {
         return;
     }
@@ -528,9 +761,8 @@ void Renderer::DrawRawImage(const ui::RawImage& image, float alpha, const Affine
         cached = &_cache.Put(key, texture, source->Width(), source->Height());
         cached->version = source->Version();
     }
-    SDL_SetTextureScaleMode(cached->texture, source->Filter() == ui::FilterMode::Point
-                                                 ? SDL_ScaleModeNearest
-                                                 : SDL_ScaleModeLinear);
+    const SDL_ScaleMode scale =
+        source->Filter() == ui::FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     const Rect rect = image.Transform().GetRect();
     const Rect uv = image.UvRect();
     Color tint = image.GetColor();
@@ -546,7 +778,7 @@ void Renderer::DrawRawImage(const ui::RawImage& image, float alpha, const Affine
     _mesh.SetPaint(paint);
     _mesh.SetTextureSize(source->Width(), source->Height());
     _mesh.AddQuad(rect, {uv.xMin, 1 - uv.yMax(), uv.xMax(), 1 - uv.yMin});
-    Submit(cached->texture);
+    Submit(cached, scale);
 }
 
 TTF_Font* Renderer::Font(const std::string& path) {
@@ -625,7 +857,7 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
     if (!label.EnableVertexGradient()) {
         _mesh.SetPaint(paint);
         _mesh.AddQuad(block);
-        Submit(cached->texture);
+        Submit(cached);
         return;
     }
     // The gradient spans each line, from its top to its bottom.
@@ -644,7 +876,7 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
         _mesh.AddQuad(line,
                       {0, static_cast<float>(i) / lines, 1, static_cast<float>(i + 1) / lines});
     }
-    Submit(cached->texture);
+    Submit(cached);
 }
 
 Screenshot Renderer::Capture() const {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/render/Damage.h"
 #include "engine/backend/render/Mesh.h"
 #include "engine/backend/render/TextureCache.h"
 #include "engine/scene/Math.h"
@@ -72,8 +73,27 @@ class Renderer {
     /// The interface font in use (searched on first use); empty when there is none.
     const std::string& FontPath();
 
-    /// Clears to the background colour and draws every graphic in draw order. Does not present.
+    /// Draws every graphic in draw order on the background colour. Does not present.
+    ///
+    /// On the software renderer the output keeps the last frame, so only the pixels whose
+    /// drawing changed are drawn again: the draw list is compared with the last frame's, and
+    /// what it covered or covers where it differs is cleared and drawn again under a clip. The
+    /// result is the same picture a full redraw gives.
     void Render(scene::Scene& scene, const ui::Camera& camera);
+
+    /// The output rectangles the last Render changed: empty when the picture stayed the same,
+    /// the whole output after a full redraw. What to present.
+    const std::vector<SDL_Rect>& Damage() const { return _damage; }
+    /// True when the last Render drew the whole output.
+    bool DrewEverything() const { return _drewEverything; }
+    /// The next Render draws everything (the output lost its picture, or another renderer drew
+    /// on it).
+    void Invalidate() { _previousValid = false; }
+    /// Off: every Render draws the whole output (the reference the partial path must match).
+    void SetPartialRedraw(bool on) {
+        _partialRedraw = on;
+        _previousValid = false;
+    }
 
     /// The pixels drawn so far in this frame (call after Render, before presenting: some
     /// renderers lose the picture when presenting). Throws std::runtime_error on failure.
@@ -82,8 +102,10 @@ class Renderer {
     void SaveScreenshot(const std::string& path) const { Capture().SavePng(path); }
 
     struct FrameStats {
-        int drawCalls = 0;        // SDL draw calls: a rounded rectangle takes two
-        int texturesCreated = 0;  // rasterised or uploaded during the frame
+        int drawCalls = 0;          // SDL draw calls made
+        int commands = 0;           // in the frame's draw list
+        long long drawnPixels = 0;  // the area cleared and drawn again
+        int texturesCreated = 0;    // rasterised or uploaded during the frame
         int texturesCached = 0;
         std::size_t textureBytes = 0;
     };
@@ -92,24 +114,36 @@ class Renderer {
     /// Frees every cached texture and font.
     void ClearCaches();
 
+    /// Texel columns [x0, x1) and rows [y0, y1) of a texture.
+    struct FlatBands {
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+
   private:
     void DrawImage(const ui::Image& image, float alpha, const Affine2& toPixels);
     void DrawRawImage(const ui::RawImage& image, float alpha, const Affine2& toPixels);
     void DrawText(const ui::TextLabel& label, float alpha, const Affine2& toPixels);
-    void Submit(SDL_Texture* texture);
+    /// Adds the mesh to the frame's draw list (with the texture, when not null).
+    void Submit(const CachedTexture* texture, SDL_ScaleMode scale = SDL_ScaleModeLinear);
     void FillRects();
+    void Record(const CachedTexture* texture, SDL_ScaleMode scale, bool fill,
+                std::size_t firstVertex, std::size_t vertexCount, std::size_t firstIndex,
+                std::size_t indexCount, bool exact, const SDL_Color* fillColor = nullptr);
+    /// Compares the draw list with the last frame's and draws what changed.
+    void Replay(int outW, int outH);
+    void Draw(std::size_t command);
     /// The colour to bake into a texture instead of modulating it while drawing (white when
     /// modulating is cheap); the paint's tint loses what is baked.
     Color TakeTint(Paint& paint) const;
     /// Rasterises at width × height, except while the owner's size changes from frame to
     /// frame (a scale tween): then at the next size step up, so an animation costs a few
     /// rasterisations instead of one a frame. Updates width and height to the texture's size.
-    SDL_Texture* SpriteTexture(const ui::Sprite& sprite, int& width, int& height, Color tint,
-                               const void* owner);
-    SDL_Texture* CornerTexture(int radiusPx);
+    const CachedTexture* SpriteTexture(const ui::Sprite& sprite, int& width, int& height,
+                                       Color tint, const void* owner);
+    const CachedTexture* CornerTexture(int radiusPx);
     TTF_Font* Font(const std::string& path);
-    /// Frees the surface.
-    SDL_Texture* MakeTexture(SDL_Surface* surface, Color tint);
+    /// Frees the surface. With `flat`, finds the flat bands within the ones it holds.
+    SDL_Texture* MakeTexture(SDL_Surface* surface, Color tint, FlatBands* flat = nullptr);
     void ReportOnce(const std::string& key, app::LogType type, const std::string& message);
 
     SDL_Renderer* _renderer;
@@ -119,7 +153,6 @@ class Renderer {
     Color _background;
     std::string _fontPath;
     bool _fontSearched = false;
-    bool _nothingDrawnYet = false;  // this frame: the whole output is still the background colour
     TextureCache _cache;
     MeshBuilder _mesh;
     std::unordered_map<std::string, TTF_Font*> _fonts;
@@ -133,6 +166,39 @@ class Renderer {
     std::uint64_t _frame = 0;
     std::pair<int, int> _lastOutput{0, 0};
     FrameStats _stats;
+
+    /// One draw call: geometry with or without a texture, or an axis-aligned fill.
+    struct Command {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;  // of the texture: equal serials, equal pictures
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        bool fill = false;
+        bool exact = false;  // clipping it draws the same pixels as drawing it whole
+        std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        SDL_Rect bounds{};  // output pixels it may touch
+        std::uint64_t hash = 0;
+    };
+    struct DrawList {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;  // relative to the command's first vertex
+        void Clear() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    bool Same(const DrawList& a, std::size_t i, const DrawList& b, std::size_t j) const;
+
+    DrawList _list, _previous;
+    bool _previousValid = false;
+    bool _partialRedraw = true;
+    Color _previousBackground;
+    std::pair<int, int> _outputSize{0, 0};
+    DamageRegion _region;
+    std::vector<SDL_Rect> _damage;
+    bool _drewEverything = false;
+    std::vector<char> _oldKept, _newKept;
 };
 
 }  // namespace engine::backend::render

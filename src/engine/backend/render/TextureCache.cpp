@@ -21,6 +21,7 @@ CachedTexture& TextureCache::Put(const std::string& key, SDL_Texture* texture, i
     }
     Entry entry;
     entry.value = {texture, width, height};
+    entry.value.serial = _nextSerial++;
     entry.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     entry.lastUsed = _frame;
     entry.owner = owner;

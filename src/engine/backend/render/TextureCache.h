@@ -16,6 +16,10 @@ struct CachedTexture {
     int height = 0;
     int lineSkip = 0;           // text: pixels from one line to the next
     std::uint64_t version = 0;  // textures made in code: the version uploaded
+    std::uint64_t serial = 0;   // new for every texture put in: tells pictures apart
+    // Sliced sprites: texel columns [flatX0, flatX1) over which every row is one colour, and
+    // rows [flatY0, flatY1) over which every column is: stretching along them changes nothing.
+    int flatX0 = 0, flatX1 = 0, flatY0 = 0, flatY1 = 0;
 };
 
 /// Textures by key (what was rasterised, at which pixel size). An entry not used for a while is
@@ -67,6 +71,7 @@ class TextureCache {
     std::size_t _budget = 64u << 20;
     std::uint64_t _frame = 0;
     int _createdThisFrame = 0;
+    std::uint64_t _nextSerial = 1;
     std::unordered_set<const void*> _ownersWithNewTextures;
 };
 
