@@ -1,13 +1,27 @@
 #include "gridlet/GameEntry.h"
 
 #include "engine/app/Application.h"
+#include "engine/storage/PreferenceStore.h"
 #include "gridlet/content/ThemeArt.h"
+#include "gridlet/platform/Consent.h"
+#include "gridlet/platform/PlatformSetup.h"
 #include "gridlet/screens/CompositionRoot.h"
 
 namespace gridlet {
 
 void Start(engine::app::Application& application) {
-    screens::BuildApplication(application.GetEngine(), application.DataDir());
+    engine::app::Engine& engine = application.GetEngine();
+    if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
+        engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(application.DataDir(),
+                                                                            engine.GetLog()));
+    }
+    platform::NativeBridgeOptions native;
+    native.interactive = !application.Headless();
+    native.window = application.Window();
+    platform::InstallNativeBridge(engine, application.DataDir(), native);
+    // Before anything else of the game: the native side learns the consent status first.
+    platform::ConsentStatusRequestStarter::RequestConsentStatus();
+    screens::BuildApplication(engine, application.DataDir());
 }
 
 const std::string& WindowIconSvg() {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "gridlet/content/ScreenTemplates.h"
+#include "gridlet/platform/PlatformSetup.h"
 #include "gridlet/screens/ScreenProvider.h"
 #include "gridlet/screens/Startup.h"
 
@@ -15,6 +16,8 @@ void BuildApplication(engine::app::Engine& engine, const std::filesystem::path& 
         engine.SetSystem(
             std::make_shared<engine::storage::PreferenceStore>(dataDir, engine.GetLog()));
     }
+    // Headless desktop plugins unless the game's start installed another bridge.
+    platform::InstallNativeBridge(engine, dataDir, {});
     engine::scene::SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
     canvas->AddComponent<engine::ui::CanvasScaler>();

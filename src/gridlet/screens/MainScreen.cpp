@@ -10,6 +10,23 @@
 
 namespace gridlet::screens {
 
+namespace {
+
+// Not bound to the screen: the request is made also when the screen is gone by then. The
+// bridge has no state, so the frame keeps its own copy.
+engine::async::Task<> RequestRatingAsync(platform::NativeBridge nativeBridge) {
+    co_await engine::async::Delay(MainScreen::RATING_REQUEST_DELAY);
+    nativeBridge.TryShowRatingDialog(false, "MainScreen");
+}
+
+}  // namespace
+
+void MainScreen::OnEnable() {
+    if (_nativeBridge != nullptr) {
+        engine::async::Forget(RequestRatingAsync(*_nativeBridge));
+    }
+}
+
 void MainScreenButtonObserver::Build(ScreenService& screenService,
                                      GamesEventsHolder& gamesEventsHolder,
                                      persistence::IDataSource& gameSessionData) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridlet/persistence/IDataSource.h"
+#include "gridlet/platform/NativeBridge.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 
@@ -15,8 +16,20 @@
 
 namespace gridlet::screens {
 
-/// The first screen: play (continue the stored game or start one) and settings.
-class MainScreen final : public ScreenView {};
+/// The first screen: play (continue the stored game or start one) and settings. Shortly after
+/// each appearance it asks the native layer whether to show the rating request.
+class MainScreen final : public ScreenView, public engine::di::Injectable<MainScreen> {
+  public:
+    static constexpr float RATING_REQUEST_DELAY = 0.2f;
+
+    void Build(platform::NativeBridge& nativeBridge) { _nativeBridge = &nativeBridge; }
+
+  protected:
+    void OnEnable() override;
+
+  private:
+    platform::NativeBridge* _nativeBridge = nullptr;  // the application's, outlives the screen
+};
 
 /// The play and settings buttons of the main screen.
 class MainScreenButtonObserver final : public engine::scene::Component,

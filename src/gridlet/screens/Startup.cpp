@@ -3,10 +3,13 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Input.h"
 #include "engine/storage/PreferenceStore.h"
+#include "gridlet/analytics/LoggingService.h"
 #include "gridlet/audio/GamePlayAudio.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/platform/Consent.h"
+#include "gridlet/platform/NativeBridge.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/RootContainer.h"
@@ -56,9 +59,23 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
         .As<persistence::ISettingsData>();
     builder.RegisterComponentInHierarchy<ScreenProvider>().AsSelf();
     builder.RegisterComponentInHierarchy<RootContainerController>().AsSelf();
+    builder.RegisterInstance(std::make_shared<platform::NativeBridge>()).AsSelf();
     builder.RegisterInstance(std::make_shared<GamesEventsHolder>()).AsSelf();
+    BuildLoggingSystem(builder);
+    BuildAd(builder);
     BuildSaveLoadSystem(builder);
     audio::RegisterAudio(builder);
+}
+
+void TessalyLifetimeScope::BuildLoggingSystem(engine::di::ContainerBuilder& builder) {
+    builder.RegisterInstance(std::make_shared<analytics::LoggingService>())
+        .As<analytics::ILoggingService>();
+    builder.RegisterInstance(std::make_shared<analytics::LoggerSupport>())
+        .As<analytics::ILoggerSupport>();
+}
+
+void TessalyLifetimeScope::BuildAd(engine::di::ContainerBuilder& builder) {
+    builder.RegisterInstance(std::make_shared<platform::Consent>()).As<platform::IConsent>();
 }
 
 void TessalyLifetimeScope::BuildSaveLoadSystem(engine::di::ContainerBuilder& builder) {

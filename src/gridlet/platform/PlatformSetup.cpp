@@ -1,0 +1,77 @@
+#include "gridlet/platform/PlatformSetup.h"
+
+#include <stdexcept>
+
+#include "engine/app/Engine.h"
+#include "engine/backend/SystemDialogs.h"
+#include "engine/native/Bridge.h"
+#include "engine/native/DesktopBackend.h"
+#include "engine/storage/PreferenceStore.h"
+#include "gridlet/platform/PlatformConfig.h"
+#include "gridlet/platform/desktop/DesktopPlatform.h"
+
+namespace gridlet::platform {
+
+namespace {
+
+/// Message boxes and the browser of a desktop session.
+class SdlShell final : public desktop::IDesktopShell {
+  public:
+    SdlShell(SDL_Window* window, engine::app::Log& log) : _window(window), _log(log) {}
+
+    std::optional<int> Ask(const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons) override {
+        std::string error;
+        std::optional<int> answer =
+            engine::backend::ShowMessageBox(_window, title, text, buttons, &error);
+        if (!answer && !error.empty()) {
+            _log.Warning("Cannot show the message box \"" + title + "\": " + error);
+        }
+        return answer;
+    }
+    bool OpenUrl(const std::string& url) override {
+        std::string error;
+        if (!engine::backend::OpenUrl(url, &error)) {
+            _log.Warning("Cannot open " + url + ": " + error);
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    SDL_Window* _window;
+    engine::app::Log& _log;
+};
+
+}  // namespace
+
+void InstallNativeBridge(engine::app::Engine& engine, const std::filesystem::path& dataDir,
+                         const NativeBridgeOptions& options) {
+    if (engine.FindSystem<engine::native::Bridge>() != nullptr) {
+        return;
+    }
+    auto* store = engine.FindSystem<engine::storage::PreferenceStore>();
+    if (store == nullptr) {
+        throw std::logic_error("The preference store must be installed before the native bridge.");
+    }
+    if (options.backend != "desktop") {
+        throw std::invalid_argument("Unknown native bridge \"" + options.backend +
+                                    "\": use desktop or jni.");
+    }
+    desktop::DesktopConfig config;
+    config.dataDir = dataDir;
+    config.version = GRIDLET_VERSION_TEXT;
+    config.projectUrl = GRIDLET_PROJECT_URL_TEXT;
+    config.feedbackUrl = GRIDLET_FEEDBACK_URL_TEXT;
+    if (options.interactive) {
+        config.shell = std::make_shared<SdlShell>(options.window, engine.GetLog());
+    } else {
+        config.shell = std::make_shared<desktop::HeadlessShell>(engine.GetLog());
+    }
+    auto backend = std::make_unique<engine::native::DesktopBackend>();
+    desktop::RegisterPlugins(
+        *backend, std::make_shared<desktop::DesktopPlatform>(config, engine.GetLog(), *store));
+    engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(backend)));
+}
+
+}  // namespace gridlet::platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::app {
+class Engine;
+}
+
+namespace gridlet::platform {
+
+/// Which native back end the game talks to, chosen at start.
+struct NativeBridgeOptions {
+    std::string backend = "desktop";  // "desktop" or "jni"
+    std::string javaClassPath;        // jni: where the plugin classes are
+    bool interactive = false;         // desktop: message boxes and the browser may open
+    SDL_Window* window = nullptr;     // desktop: the message boxes' parent
+};
+
+/// Installs the native bridge in the engine unless one is installed already (tests install
+/// their own): the desktop plugins over the data directory, or a Java VM. The preference
+/// store must be installed first.
+void InstallNativeBridge(engine::app::Engine& engine, const std::filesystem::path& dataDir,
+                         const NativeBridgeOptions& options);
+
+}  // namespace gridlet::platform
