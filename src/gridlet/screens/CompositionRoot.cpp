@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "gridlet/content/ScreenTemplates.h"
 #include "gridlet/platform/PlatformSetup.h"
+#include "gridlet/platform/SystemSettingsController.h"
 #include "gridlet/screens/ScreenProvider.h"
 #include "gridlet/screens/Startup.h"
 
@@ -23,6 +24,8 @@ void BuildApplication(engine::app::Engine& engine, const std::filesystem::path& 
     canvas->AddComponent<engine::ui::CanvasScaler>();
     engine::scene::SceneObject* screensNode = content::BuildStartScene(*canvas);
     canvas->AddComponent<ScreenProvider>(content::ScreenTemplates(), screensNode);
+    canvas->CreateChild(TessalyLifetimeScope::SYSTEM_SETTINGS_OBJECT)
+        ->AddComponent<platform::SystemSettingsController>();
     // Builds the container now; its start step opens the main screen in the next frame.
     canvas->AddComponent<TessalyLifetimeScope>();
 }

@@ -9,6 +9,7 @@
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/platform/Consent.h"
+#include "gridlet/platform/ExceptionHandler.h"
 #include "gridlet/platform/NativeBridge.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/MainScreen.h"
@@ -48,6 +49,7 @@ engine::storage::PreferenceStore& Store() {
 }  // namespace
 
 void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
+    builder.RegisterEntryPoint<platform::ExceptionHandler, analytics::ILoggingService&>();
     builder.RegisterEntryPoint<GridletGameInstallerInstaller, GameBootStrap&>();
     builder.Register<GameBootStrap, ScreenProvider&, ScreenService&, RootContainerController&,
                      GamesEventsHolder&>(Lifetime::Singleton);
@@ -65,6 +67,10 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     BuildAd(builder);
     BuildSaveLoadSystem(builder);
     audio::RegisterAudio(builder);
+    // Not registered: the start scene's SystemSettingsController gets its collaborators here.
+    if (engine::scene::SceneObject* settings = GetObject().FindDeep(SYSTEM_SETTINGS_OBJECT)) {
+        builder.AutoInject(*settings);
+    }
 }
 
 void TessalyLifetimeScope::BuildLoggingSystem(engine::di::ContainerBuilder& builder) {

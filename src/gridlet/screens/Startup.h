@@ -52,6 +52,9 @@ class BackPressNotifierService final : public engine::di::ITickable {
 /// The application's scope on the start scene's root.
 class TessalyLifetimeScope final : public engine::di::LifetimeScope {
   public:
+    /// The start scene's object that carries the SystemSettingsController.
+    static constexpr const char* SYSTEM_SETTINGS_OBJECT = "SystemSettings";
+
     static void BuildLoggingSystem(engine::di::ContainerBuilder& builder);
     static void BuildAd(engine::di::ContainerBuilder& builder);
     static void BuildSaveLoadSystem(engine::di::ContainerBuilder& builder);

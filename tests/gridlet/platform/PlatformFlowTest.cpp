@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/FramePacing.h"
+#include "engine/app/Input.h"
 #include "engine/native/Bridge.h"
 #include "engine/native/RecordingBackend.h"
 #include "gridlet/AppAssembly.h"
@@ -72,6 +74,28 @@ TEST_F(PlatformFlow, EveryMainScreenAsksForTheRatingOnceAFifthOfASecondLater) {
     Seconds(1);
     EXPECT_EQ(RatingRequests(), 2) << "the main screen after a game asks again";
     EXPECT_EQ(native->OpenHandles(), 0);
+}
+
+TEST_F(PlatformFlow, AComponentThatThrowsIsReportedAndEchoedAsAnError) {
+    class Faulty final : public engine::scene::Component {
+      protected:
+        void Update() override { throw std::runtime_error("Faulty broke"); }
+    };
+    Start();
+    EXPECT_EQ(engine.System<engine::app::FramePacing>().TargetFrameRate(), 60);
+    EXPECT_FALSE(engine.System<engine::app::Input>().MultiTouchEnabled());
+    engine.GetScene().CreateObject("Faulty")->AddComponent<Faulty>();
+    Frame();
+    int reports = 0;
+    for (const auto& call : native->Calls()) {
+        if (call.method == "LogError") {
+            ++reports;
+            EXPECT_NE(std::get<std::string>(call.arguments[0]).find("Faulty broke"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(engine.GetLog().Recent().back().type, engine::app::LogType::Error);
 }
 
 TEST_F(PlatformFlow, AFailingInteractorDoesNotDisturbTheMainScreen) {

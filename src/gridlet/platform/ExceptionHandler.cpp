@@ -1,0 +1,54 @@
+#include "gridlet/platform/ExceptionHandler.h"
+
+#include "engine/app/Engine.h"
+
+namespace gridlet::platform {
+
+void ExceptionHandler::Initialize() {
+    if (_log != nullptr) {
+        return;
+    }
+    _log = &engine::app::Engine::Current().GetLog();
+    _subscription = _log->Subscribe(
+        [this](const std::string& message, const std::string& stackTrace,
+               engine::app::LogType type) { HandleException(message, stackTrace, type); });
+}
+
+void ExceptionHandler::Dispose() {
+    if (_log != nullptr) {
+        _log->Unsubscribe(_subscription);
+        _log = nullptr;
+    }
+}
+
+void ExceptionHandler::HandleException(const std::string& message, const std::string& stackTrace,
+                                       engine::app::LogType type) {
+    // A report that itself logs an exception would report again, and again.
+    if (type != engine::app::LogType::Exception || _reporting) {
+        return;
+    }
+    _reporting = true;
+    _loggingService.LogError(message, stackTrace.empty() ? Context() : stackTrace);
+    _reporting = false;
+}
+
+std::string ExceptionHandler::Context() const {
+    if (_log == nullptr) {
+        return {};
+    }
+    // The entry of this exception is the last one; the lines before it are the context.
+    const auto& recent = _log->Recent();
+    const std::size_t end = recent.empty() ? 0 : recent.size() - 1;
+    const std::size_t begin = end > kContextLines ? end - kContextLines : 0;
+    std::string context = "(no stack: C++ exceptions carry none)";
+    if (begin < end) {
+        context += "\nEngine log before it:";
+        for (std::size_t i = begin; i < end; ++i) {
+            context += std::string("\n[") + engine::app::LogTypeName(recent[i].type) + "] " +
+                       recent[i].message;
+        }
+    }
+    return context;
+}
+
+}  // namespace gridlet::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/app/Log.h"
+#include "engine/di/EntryPoints.h"
+#include "gridlet/analytics/ILoggingService.h"
+
+namespace gridlet::platform {
+
+/// Reports every exception the engine logs to analytics as an error report. The first entry
+/// point of the application scope, so it reports from the container's build on.
+///
+/// C++ exceptions carry no stack. When the engine hands none, the report's stack is what the
+/// engine has instead: the exception's message as logged (the log names its type where it
+/// knows it) and the engine log's last lines before it, oldest first.
+class ExceptionHandler final : public engine::di::IInitializable, public engine::di::IDisposable {
+  public:
+    static constexpr std::size_t kContextLines = 8;
+
+    explicit ExceptionHandler(analytics::ILoggingService& loggingService)
+        : _loggingService(loggingService) {}
+    ~ExceptionHandler() override { Dispose(); }
+
+    void Initialize() override;
+    /// The engine log outlives no scope: the handler leaves it with the scope.
+    void Dispose() override;
+
+    void HandleException(const std::string& message, const std::string& stackTrace,
+                         engine::app::LogType type);
+
+  private:
+    std::string Context() const;
+
+    analytics::ILoggingService& _loggingService;
+    engine::app::Log* _log = nullptr;
+    engine::app::Log::Subscription _subscription = 0;
+    bool _reporting = false;
+};
+
+}  // namespace gridlet::platform
