@@ -8,11 +8,12 @@
 #include "gridlet/content/BottomBarTemplate.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/CellArt.h"
+#include "gridlet/content/DialogTemplates.h"
 #include "gridlet/content/GameOverTemplates.h"
 #include "gridlet/content/PopupTemplates.h"
 #include "gridlet/content/ShapeTable.h"
-#include "gridlet/content/SoundDesign.h"
 #include "gridlet/content/ShapeTemplates.h"
+#include "gridlet/content/SoundDesign.h"
 #include "gridlet/content/ThemeArt.h"
 #include "gridlet/gameplay/CellSpriteProvider.h"
 #include "gridlet/gameplay/GameBoardCellSpawner.h"
@@ -138,6 +139,9 @@ std::vector<screens::ScreenTemplate> ScreenTemplates() {
     screens.push_back({GameOverScreenTemplate(), false});
     screens.push_back({NoMoreMovesAlertTemplate(), false});
     screens.push_back({InGameBestScoreTemplate(), false});
+    screens.push_back({PauseDialogTemplate(), false});
+    screens.push_back({SettingsDialogTemplate(), false});
+    screens.push_back({RestartConfirmationDialogTemplate(), false});
     return screens;
 }
 

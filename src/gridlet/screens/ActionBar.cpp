@@ -4,6 +4,8 @@
 #include "gridlet/persistence/GameSessionDataLoadService.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/MainScreen.h"
+#include "gridlet/screens/PauseDialog.h"
+#include "gridlet/screens/RestartConfirmationDialog.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/UniversalGameScreen.h"
 
@@ -31,12 +33,27 @@ void ActionBarButtonsObserver::OnHome() {
 }
 
 void ActionBarButtonsObserver::OnPause() {
-    // The pause dialog opens here once it exists; until then the press is only announced.
+    // Not while the game screen slides out (it would open over the main screen), nor a second
+    // dialog over one already open.
+    if (_screenService.GetScreenFromOpened<UniversalGameScreen>() == nullptr ||
+        _screenService.GetScreenFromOpened<PauseDialog>() != nullptr ||
+        _screenService.GetScreenFromOpened<RestartConfirmationDialog>() != nullptr) {
+        return;
+    }
     _gamesEventsHolder.GameScreen_PauseButton_Pressed.Invoke();
+    PauseDialog* dialog = _screenService.CreateScreen<PauseDialog>(true);
+    // The dialogs outlive nothing of the game screen: a restart confirmed after the action bar
+    // is gone does nothing.
+    dialog->Install([alive = std::weak_ptr<char>(_lifeToken), this] {
+        if (!alive.expired()) {
+            OnGameRestart();
+        }
+    });
 }
 
 void ActionBarButtonsObserver::OnGameRestart() {
     _gameRestartService.Restart(InGameScreen::ConfirmationRestart);
+    _screenService.RemoveScreen<RestartConfirmationDialog>();
     _gameSessionDataLoadService.OnGameSessionFinished();
 }
 

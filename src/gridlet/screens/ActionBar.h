@@ -50,6 +50,7 @@ class ActionBarButtonsObserver {
     gameplay::GameRestartService& _gameRestartService;
     persistence::GameSessionDataLoadService& _gameSessionDataLoadService;
     GamesEventsHolder& _gamesEventsHolder;
+    std::shared_ptr<char> _lifeToken = std::make_shared<char>(0);
 };
 
 /// The top piece of the game screen.

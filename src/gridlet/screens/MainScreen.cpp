@@ -6,6 +6,7 @@
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
+#include "gridlet/screens/SettingsDialog.h"
 #include "gridlet/screens/UniversalGameScreen.h"
 
 namespace gridlet::screens {
@@ -60,11 +61,12 @@ void MainScreenButtonObserver::OnPlayButton() {
 }
 
 void MainScreenButtonObserver::OnSettingsButton() {
-    if (IsClosing()) {
+    if (IsClosing() || _screenService->GetScreenFromOpened<SettingsDialog>() != nullptr) {
         return;
     }
-    // The settings dialog opens here once it exists; until then the press is only announced.
     _gamesEventsHolder->MainScreen_SettingsButton_Pressed.Invoke();
+    _screenService->CreateScreen<SettingsDialog>(true)->Install();
+    _gamesEventsHolder->SettingsScreen_Show_Event.Invoke();
 }
 
 void MainScreenAnimationController::PerformOpenAnimation() {

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/di/Injectable.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Weak.h"
+#include "engine/ui/Button.h"
+#include "gridlet/analytics/ILoggingService.h"
+#include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/platform/ToggleController.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/ScreenService.h"
+#include "gridlet/screens/ScreenView.h"
+#include "gridlet/screens/SettingsDataObserver.h"
+
+namespace gridlet::screens {
+
+/// The pause dialog's five buttons. They act only while the dialog is open: once its removal
+/// has been requested (continue, close, restart) a press does nothing.
+class PauseDialogButtonObserver {
+  public:
+    struct Buttons {
+        engine::ui::Button* soundEffectButton;
+        engine::ui::Button* musicButton;
+        engine::ui::Button* closeButton;
+        engine::ui::Button* restartButton;
+        engine::ui::Button* continueButton;
+    };
+
+    PauseDialogButtonObserver(ScreenView& dialog, Buttons buttons,
+                              persistence::ISettingsData& settingsData,
+                              analytics::ILoggingService& loggingService,
+                              ScreenService& screenService, std::function<void()> onRestartClick,
+                              GamesEventsHolder& gamesEventsHolder);
+    PauseDialogButtonObserver(const PauseDialogButtonObserver&) = delete;
+    PauseDialogButtonObserver& operator=(const PauseDialogButtonObserver&) = delete;
+
+    void Enabled();
+    /// Removes every listener added at run time from the five buttons.
+    void Disabled();
+
+    void OnSoundEffect();
+    void OnMusic();
+    void OnClose();
+    void OnContinue();
+    void OnRestart();
+
+  private:
+    bool IsOpen() const;
+    void Leave(const char* eventName);
+
+    engine::scene::Weak<ScreenView> _dialog;
+    engine::scene::Weak<engine::ui::Button> _soundEffectButton;
+    engine::scene::Weak<engine::ui::Button> _musicButton;
+    engine::scene::Weak<engine::ui::Button> _closeButton;
+    engine::scene::Weak<engine::ui::Button> _restartButton;
+    engine::scene::Weak<engine::ui::Button> _continueButton;
+    // Application-wide: they outlive every dialog.
+    persistence::ISettingsData& _settingsData;
+    analytics::ILoggingService& _loggingService;
+    ScreenService& _screenService;
+    std::function<void()> _onRestartClick;
+    GamesEventsHolder& _gamesEventsHolder;
+};
+
+/// Opened over the game by its pause button: sound and music switches, continue, close and
+/// restart (which asks for confirmation first). The game is not frozen meanwhile; the dialog's
+/// background keeps the pointer off it.
+class PauseDialog final : public ScreenView, public engine::di::Injectable<PauseDialog> {
+  public:
+    struct Parts {
+        engine::scene::RectTransform* dialogRectTransform;
+        engine::ui::Button* soundEffectButton;
+        engine::ui::Button* musicButton;
+        platform::ToggleController* soundEffectToggle;
+        platform::ToggleController* musicToggle;
+        engine::ui::Button* closeButton;
+        engine::ui::Button* continueButton;
+        engine::ui::Button* restartButton;
+    };
+
+    explicit PauseDialog(Parts parts);
+
+    void Build(persistence::ISettingsData& settingsData, ScreenService& screenService,
+               analytics::ILoggingService& loggingService, GamesEventsHolder& gamesEventsHolder);
+    /// Once, right after the dialog was created; `onGameRestart` runs when the player confirms
+    /// a restart. Throws std::logic_error when called again or before Build.
+    void Install(std::function<void()> onGameRestart);
+
+    PauseDialogButtonObserver* ButtonObserver() const { return _buttonObserver.get(); }
+
+  protected:
+    void Start() override;
+    void OnDisable() override;
+
+  private:
+    Parts _parts;  // below this object
+    std::unique_ptr<SettingsDataObserver> _settingsDataObserver;
+    std::unique_ptr<PauseDialogButtonObserver> _buttonObserver;
+    persistence::ISettingsData* _settingsData = nullptr;
+    ScreenService* _screenService = nullptr;
+    analytics::ILoggingService* _loggingService = nullptr;
+    GamesEventsHolder* _gamesEventsHolder = nullptr;
+};
+
+}  // namespace gridlet::screens
