@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
+#include "engine/native/Bridge.h"
+#include "engine/native/RecordingBackend.h"
 #include "gridlet/AppAssembly.h"
 #include "gridlet/gameplay/ScoreController.h"
 #include "gridlet/interaction/ShapeComponent.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/platform/PluginClasses.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/PauseDialog.h"
 #include "gridlet/screens/RestartConfirmationDialog.h"
@@ -23,6 +29,51 @@ using Journal = std::vector<std::string>;
 /// The dialogs in the whole application, reached through the buttons a player presses.
 class DialogFlow : public fixtures::AppAssembly {
   protected:
+    DialogFlow() {
+        auto owned = std::make_unique<engine::native::RecordingBackend>();
+        native = owned.get();
+        engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
+    }
+    /// The analytics events handed to the native logger, in order, of those named.
+    Journal Analytics(const Journal& names) const {
+        Journal seen;
+        for (const auto& call : native->Calls()) {
+            if (call.method == "LogEvent" && !call.arguments.empty()) {
+                const auto& name = std::get<std::string>(call.arguments[0]);
+                if (std::find(names.begin(), names.end(), name) != names.end()) {
+                    seen.push_back(name);
+                }
+            }
+        }
+        return seen;
+    }
+    /// "method(arguments)" of every call to the native interactor and the consent plugin.
+    Journal NativeRequests() const {
+        Journal seen;
+        for (const auto& call : native->Calls()) {
+            if (call.className != platform::REDIST_INTERACTOR_CLASS &&
+                call.className != platform::CONSENT_PLUGIN_CLASS) {
+                continue;
+            }
+            std::string text = call.method + "(";
+            for (const auto& argument : call.arguments) {
+                text += std::visit(
+                    [](const auto& v) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+                            return v;
+                        } else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) {
+                            return std::string(v ? "true" : "false");
+                        } else {
+                            return std::to_string(v);
+                        }
+                    },
+                    argument);
+                text += ",";
+            }
+            seen.push_back(text + ")");
+        }
+        return seen;
+    }
     template <class T>
     T* Open() {
         return Screens().GetScreenFromOpened<T>();
@@ -54,8 +105,8 @@ class DialogFlow : public fixtures::AppAssembly {
                 hub.push_back("start " + std::to_string(static_cast<int>(where)) +
                               (isNew ? " new" : " old"));
             }));
-        Events().GameSessionFinish_Event.Subscribe(common::Callback<InGameScreen>::Lambda(
-            this, [this](InGameScreen where) {
+        Events().GameSessionFinish_Event.Subscribe(
+            common::Callback<InGameScreen>::Lambda(this, [this](InGameScreen where) {
                 hub.push_back("finish " + std::to_string(static_cast<int>(where)));
             }));
         Events().GameScreen_Show_Event.Subscribe(common::Callback<InGameScreen, bool>::Lambda(
@@ -73,6 +124,7 @@ class DialogFlow : public fixtures::AppAssembly {
         ASSERT_EQ(Score().Score().Value(), 42);
     }
     Journal hub;
+    engine::native::RecordingBackend* native = nullptr;
 };
 
 TEST_F(DialogFlow, PauseRestartConfirmDealsAFreshGameAndForgetsTheStoredOne) {
@@ -84,6 +136,9 @@ TEST_F(DialogFlow, PauseRestartConfirmDealsAFreshGameAndForgetsTheStoredOne) {
     Seconds(1.1f);
     ClickIn(Open<screens::RestartConfirmationDialog>(), "RestartButton");
     EXPECT_EQ(hub, (Journal{"finish 5", "show 4 new", "start 5 new"}));
+    EXPECT_EQ(Analytics({"PauseDialogRestartClick", "PauseDialogRestartConfirm",
+                         "PauseDialogRestartCancel"}),
+              (Journal{"PauseDialogRestartClick", "PauseDialogRestartConfirm"}));
     EXPECT_EQ(Score().Score().Value(), 0);
     EXPECT_EQ(Score().BestScore().Value(), 50);
     EXPECT_EQ(Store().GetString("GAME_SESSION_DATA_PREF", "absent"), "");
@@ -105,9 +160,11 @@ TEST_F(DialogFlow, NoDragStartsUnderThePauseDialogAndNoSecondOneOpens) {
     Click("PauseButton");
     Click("PauseButton");  // lands on the first dialog's veil
     Seconds(1.1f);
-    EXPECT_EQ(
-        engine.GetScene().FindRoot("Canvas")->GetComponentsInChildren<screens::PauseDialog>().size(),
-        1u);
+    EXPECT_EQ(engine.GetScene()
+                  .FindRoot("Canvas")
+                  ->GetComponentsInChildren<screens::PauseDialog>()
+                  .size(),
+              1u);
     auto* shape =
         engine.GetScene().FindRoot("Canvas")->GetComponentInChildren<interaction::ShapeComponent>();
     ASSERT_NE(shape, nullptr);
@@ -167,6 +224,33 @@ TEST_F(DialogFlow, SettingsOverTheMainScreenKeepsPlayAwayAndStoresItsSwitches) {
     ClickAt(play);
     Seconds(0.2f);
     EXPECT_NE(Open<screens::UniversalGameScreen>(), nullptr);
+}
+
+TEST_F(DialogFlow, SettingsRowsReachTheNativeSideAndTheConsentRowFollowsThePlatform) {
+    for (const bool consentOnUi : {true, false}) {
+        SCOPED_TRACE(consentOnUi);
+        native->SetBooleanResult(platform::CONSENT_PLUGIN_CLASS, "shouldShowOnUi", consentOnUi);
+        if (scope == nullptr) {
+            Start();
+            Seconds(2.f);
+        }
+        native->ClearCalls();
+        Click("SettingsButton");
+        Seconds(1.1f);
+        auto* dialog = Open<screens::SettingsDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetObject().FindDeep("ConsentItem")->ActiveInHierarchy(), consentOnUi);
+        ClickIn(dialog, "RateUsButton");
+        ClickIn(dialog, "FeedbackButton");
+        ClickIn(dialog, "ConsentButton");  // hidden: the press lands on the veil
+        EXPECT_EQ(NativeRequests(),
+                  (consentOnUi ? Journal{"shouldShowOnUi()", "OpenRatingDialog(true,Settings,)",
+                                         "OpenFeedback()", "showConsent()"}
+                               : Journal{"shouldShowOnUi()", "OpenRatingDialog(true,Settings,)",
+                                         "OpenFeedback()"}));
+        ClickIn(dialog, "CloseButton");
+        Seconds(1.1f);
+    }
 }
 
 }  // namespace
