@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../storage/TempDirectory.h"
 #include "RenderFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Material.h"
@@ -368,4 +369,39 @@ TEST_F(RenderFixture, AFrameDrawsAgainOnlyWhereItsPictureChanged) {
     renderer->Invalidate();
     Frame();
     EXPECT_TRUE(renderer->DrewEverything()) << "asked for";
+}
+
+TEST_F(RenderFixture, ArtCachedOnDiskDrawsTheSameAndADamagedFileIsDrawnAgain) {
+    storage::testing::TempDirectory cache;
+    ui::Image* image = AddImage(canvas, "Split", {0.5f, 0.5f}, {1000, 1000}, {1, 1, 1, 1});
+    image->SetSprite(ui::Sprite::Create("split", kSplitSvg));
+    renderer->SetArtCache(cache.Path() / "art");
+    const backend::Screenshot rasterised = Frame();
+    const auto files = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(cache.Path() / "art")) {
+            found.push_back(entry.path());
+        }
+        return found;
+    };
+    ASSERT_EQ(files().size(), 1u) << "one sprite at one size";
+
+    // A new run: the art comes from the file.
+    const auto fromDisk = [&] {
+        renderer = std::make_unique<backend::Renderer>(sdlRenderer, &engine.GetLog());
+        renderer->SetBackgroundColor(kBackground);
+        renderer->SetArtCache(cache.Path() / "art");
+        return Frame();
+    };
+    EXPECT_EQ(fromDisk().rgba, rasterised.rgba);
+
+    // Cut short: a miss, said in the log, and the art is rasterised (and kept) again.
+    std::filesystem::resize_file(files()[0], 100);
+    EXPECT_EQ(fromDisk().rgba, rasterised.rgba);
+    const auto& log = engine.GetLog().Recent();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& e) {
+        return e.message.find("is damaged") != std::string::npos;
+    }));
+    EXPECT_EQ(fromDisk().rgba, rasterised.rgba);
+    EXPECT_GT(std::filesystem::file_size(files()[0]), 100u);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/app/Log.h"
@@ -123,6 +124,36 @@ Renderer::FlatBands FindFlatBands(const SDL_Surface* surface, Renderer::FlatBand
     return flat;
 }
 
+/// The surface in ARGB8888, the format the software blitter blends fast onto the window's; frees
+/// the one it was given. Byte-order RGBA (what SVG and text rasterise to) is swapped in place,
+/// several times faster than SDL's general conversion.
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && SDL_MUSTLOCK(surface) == 0) {
+        SDL_Surface* argb =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (argb != nullptr) {
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* in = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+                auto* out =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < surface->w; ++x) {
+                    const Uint32 p = in[x];
+                    out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                }
+            }
+            SDL_FreeSurface(surface);
+            return argb;
+        }
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 std::string TintKey(Color tint) {
     if (tint == Color{1, 1, 1, 1}) {
         return {};
@@ -197,6 +228,11 @@ void Renderer::ClearCaches() {
     _fonts.clear();
 }
 
+void Renderer::SetArtCache(std::filesystem::path directory) {
+    _artCache =
+        directory.empty() ? nullptr : std::make_unique<ArtCache>(std::move(directory), _log);
+}
+
 void Renderer::SetFontPath(std::string path) {
     _fontPath = std::move(path);
     _fontSearched = !_fontPath.empty();
@@ -225,14 +261,9 @@ SDL_Texture* Renderer::MakeTexture(SDL_Surface* surface, Color tint, FlatBands* 
     if (surface == nullptr) {
         return nullptr;
     }
-    // The software blitter has its fast blending path for ARGB8888 onto the window's format.
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-        if (surface == nullptr) {
-            return nullptr;
-        }
+    surface = ToArgb(surface);
+    if (surface == nullptr) {
+        return nullptr;
     }
     if (!(tint == Color{1, 1, 1, 1})) {
         const Uint32 r = std::lround(std::clamp(tint.r, 0.f, 1.f) * 256),
@@ -596,16 +627,30 @@ const CachedTexture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& widt
             height = SizeStepUp(height);
         }
     }
+    // Art far larger than the output (a leaf zoomed in for the intro) is rasterised at most at
+    // one and a half times the output and drawn stretched: its pixels are never all on screen.
+    const float cap = std::min(1.5f * _lastOutput.first / std::max(width, 1),
+                               1.5f * _lastOutput.second / std::max(height, 1));
+    if (_lastOutput.first > 0 && cap < 1) {
+        width = std::max(1, static_cast<int>(width * cap));
+        height = std::max(1, static_cast<int>(height * cap));
+    }
     const std::string key = "svg|" + sprite.Id() + "|" + std::to_string(width) + "x" +
                             std::to_string(height) + TintKey(tint);
     if (const CachedTexture* cached = _cache.Find(key)) {
         return cached;
     }
     const std::string svg = sprite.SvgForPixelSize(width, height);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw != nullptr) {
-        SDL_RWclose(rw);
+    SDL_Surface* surface = _artCache != nullptr ? _artCache->Load(svg, width, height) : nullptr;
+    if (surface == nullptr) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        surface = ToArgb(rw != nullptr ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr);
+        if (rw != nullptr) {
+            SDL_RWclose(rw);
+        }
+        if (surface != nullptr && _artCache != nullptr) {
+            _artCache->Store(svg, *surface);
+        }
     }
     // A sliced sprite's middle bands stretch: knowing they are flat lets a partial redraw clip
     // them.

@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/render/ArtCache.h"
 #include "engine/backend/render/Damage.h"
 #include "engine/backend/render/Mesh.h"
 #include "engine/backend/render/TextureCache.h"
@@ -72,6 +74,9 @@ class Renderer {
     void SetFontPath(std::string path);
     /// The interface font in use (searched on first use); empty when there is none.
     const std::string& FontPath();
+
+    /// Keeps rasterised art in `directory` between runs (empty: nowhere, the default).
+    void SetArtCache(std::filesystem::path directory);
 
     /// Draws every graphic in draw order on the background colour. Does not present.
     ///
@@ -154,6 +159,7 @@ class Renderer {
     std::string _fontPath;
     bool _fontSearched = false;
     TextureCache _cache;
+    std::unique_ptr<ArtCache> _artCache;
     MeshBuilder _mesh;
     std::unordered_map<std::string, TTF_Font*> _fonts;
     std::unordered_set<std::string> _reported;
