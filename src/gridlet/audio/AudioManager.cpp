@@ -2,22 +2,47 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "engine/app/Engine.h"
 
 namespace gridlet::audio {
 
 AudioManager::AudioManager(engine::audio::AudioSource* audioSource, Clips clips)
-    : _audioSource(audioSource),
-      _buttonClick(std::move(clips.buttonClick)),
-      _selectShape(std::move(clips.selectShape)),
-      _insertShapeToBoard(std::move(clips.insertShapeToBoard)),
-      _insertShapeToHolder(std::move(clips.insertShapeToHolder)),
-      _releaseShape(std::move(clips.releaseShape)),
-      _destroyBoard(std::move(clips.destroyBoard)),
-      _combo(std::move(clips.combo)),
-      _streak(std::move(clips.streak)),
-      _inGameNewBest(std::move(clips.inGameNewBest)),
-      _gameOverNewRecord(std::move(clips.gameOverNewRecord)),
-      _gameOverDefault(std::move(clips.gameOverDefault)) {}
+    : _audioSource(audioSource) {
+    TakeClips(std::move(clips));
+}
+
+AudioManager::AudioManager(engine::audio::AudioSource* audioSource,
+                           std::shared_future<Clips> pending)
+    : _audioSource(audioSource), _pending(std::move(pending)) {}
+
+void AudioManager::TakeClips(Clips clips) const {
+    _buttonClick = std::move(clips.buttonClick);
+    _selectShape = std::move(clips.selectShape);
+    _insertShapeToBoard = std::move(clips.insertShapeToBoard);
+    _insertShapeToHolder = std::move(clips.insertShapeToHolder);
+    _releaseShape = std::move(clips.releaseShape);
+    _destroyBoard = std::move(clips.destroyBoard);
+    _combo = std::move(clips.combo);
+    _streak = std::move(clips.streak);
+    _inGameNewBest = std::move(clips.inGameNewBest);
+    _gameOverNewRecord = std::move(clips.gameOverNewRecord);
+    _gameOverDefault = std::move(clips.gameOverDefault);
+}
+
+void AudioManager::Arrive() const {
+    if (!_pending.valid()) {
+        return;
+    }
+    const std::shared_future<Clips> pending = std::exchange(_pending, {});
+    try {
+        TakeClips(pending.get());
+    } catch (const std::exception& e) {
+        engine::app::Engine::Current().GetLog().Error(
+            std::string("The sound effects could not be made: ") + e.what());
+    }
+}
 
 void AudioManager::Build(persistence::ISettingsData& settingsData) {
     _settingsData = &settingsData;
@@ -37,6 +62,7 @@ void AudioManager::Play(AudionType audioType, float volume) {
 }
 
 const AudioManager::ClipPtr& AudioManager::GetClip(AudionType audionType) const {
+    Arrive();
     switch (audionType) {
         case AudionType::Click:
             return _buttonClick;

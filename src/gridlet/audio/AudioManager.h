@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -36,6 +37,8 @@ class AudioManager final : public engine::scene::Component,
     };
 
     AudioManager(engine::audio::AudioSource* audioSource, Clips clips);
+    /// Clips still being made (on a worker): taken when first needed, waiting for them then.
+    AudioManager(engine::audio::AudioSource* audioSource, std::shared_future<Clips> pending);
 
     void Build(persistence::ISettingsData& settingsData);
 
@@ -54,19 +57,25 @@ class AudioManager final : public engine::scene::Component,
     void UnsubscribeFromSwitch();
     void OnSoundSwitched(bool isOn);
     engine::audio::AudioSource& Source() const;
+    void TakeClips(Clips clips) const;
+    /// Takes the pending clips once they are needed; a failure to make them is logged and
+    /// leaves the effects silent.
+    void Arrive() const;
 
     engine::scene::Weak<engine::audio::AudioSource> _audioSource;
-    ClipPtr _buttonClick;
-    ClipPtr _selectShape;
-    ClipPtr _insertShapeToBoard;
-    ClipPtr _insertShapeToHolder;
-    ClipPtr _releaseShape;
-    ClipPtr _destroyBoard;
-    ClipPtr _combo;
-    ClipPtr _streak;
-    ClipPtr _inGameNewBest;
-    ClipPtr _gameOverNewRecord;
-    ClipPtr _gameOverDefault;
+    // Filled at construction, or from `_pending` on first use (hence mutable).
+    mutable std::shared_future<Clips> _pending;
+    mutable ClipPtr _buttonClick;
+    mutable ClipPtr _selectShape;
+    mutable ClipPtr _insertShapeToBoard;
+    mutable ClipPtr _insertShapeToHolder;
+    mutable ClipPtr _releaseShape;
+    mutable ClipPtr _destroyBoard;
+    mutable ClipPtr _combo;
+    mutable ClipPtr _streak;
+    mutable ClipPtr _inGameNewBest;
+    mutable ClipPtr _gameOverNewRecord;
+    mutable ClipPtr _gameOverDefault;
     persistence::ISettingsData* _settingsData = nullptr;
     // The scene enables the component before the container injects it; whichever comes
     // second subscribes.

@@ -264,41 +264,66 @@ engine::audio::MusicLoop Music() {
 
 }  // namespace
 
-const audio::AudioManager::Clips& EffectClips() {
-    static const audio::AudioManager::Clips clips = [] {
-        const Synth synth(kEffectRate);
-        return audio::AudioManager::Clips{
-            .buttonClick = synth.Render("ButtonClick", Click()),
-            .selectShape = synth.Render("SelectShape", Select()),
-            .insertShapeToBoard = synth.Render("InsertShapeToBoard", Tock(300, 0.9f)),
-            .insertShapeToHolder = synth.Render("InsertShapeToHolder", Tock(420, 0.75f)),
-            .releaseShape = synth.Render("ReleaseShape", Release()),
-            .destroyBoard = synth.Render("DestroyBoard", LineDrop()),
-            .combo = synth.Render("Combo", Combo()),
-            .streak = synth.Render("Streak", Streak()),
-            .inGameNewBest = synth.Render("InGameNewBest", NewBest()),
-            .gameOverNewRecord = synth.Render("GameOverNewRecord", GameOverRecord()),
-            .gameOverDefault = synth.Render("GameOverDefault", GameOverDefault()),
-        };
+namespace {
+
+audio::AudioManager::Clips RenderEffects() {
+    const Synth synth(kEffectRate);
+    return audio::AudioManager::Clips{
+        .buttonClick = synth.Render("ButtonClick", Click()),
+        .selectShape = synth.Render("SelectShape", Select()),
+        .insertShapeToBoard = synth.Render("InsertShapeToBoard", Tock(300, 0.9f)),
+        .insertShapeToHolder = synth.Render("InsertShapeToHolder", Tock(420, 0.75f)),
+        .releaseShape = synth.Render("ReleaseShape", Release()),
+        .destroyBoard = synth.Render("DestroyBoard", LineDrop()),
+        .combo = synth.Render("Combo", Combo()),
+        .streak = synth.Render("Streak", Streak()),
+        .inGameNewBest = synth.Render("InGameNewBest", NewBest()),
+        .gameOverNewRecord = synth.Render("GameOverNewRecord", GameOverRecord()),
+        .gameOverDefault = synth.Render("GameOverDefault", GameOverDefault()),
+    };
+}
+
+/// One worker makes every sound, the effects first: the first frame waits for none of them.
+struct Sounds {
+    std::shared_future<audio::AudioManager::Clips> effects;
+    std::shared_future<std::shared_ptr<engine::audio::AudioClip>> music;
+};
+
+const Sounds& SoundsAsync() {
+    // A detached worker rather than std::async: quitting must not wait for the music.
+    static const Sounds sounds = [] {
+        auto effects = std::make_shared<std::promise<audio::AudioManager::Clips>>();
+        auto music = std::make_shared<std::promise<std::shared_ptr<engine::audio::AudioClip>>>();
+        Sounds made{effects->get_future().share(), music->get_future().share()};
+        std::thread([effects, music] {
+            try {
+                effects->set_value(RenderEffects());
+            } catch (...) {
+                effects->set_exception(std::current_exception());
+            }
+            try {
+                music->set_value(Synth(kMusicRate).RenderLoop("BackgroundMusic", Music()));
+            } catch (...) {
+                music->set_exception(std::current_exception());
+            }
+        }).detach();
+        return made;
     }();
-    return clips;
+    return sounds;
+}
+
+}  // namespace
+
+const std::shared_future<audio::AudioManager::Clips>& EffectClipsAsync() {
+    return SoundsAsync().effects;
+}
+
+const audio::AudioManager::Clips& EffectClips() {
+    return EffectClipsAsync().get();
 }
 
 const std::shared_future<std::shared_ptr<engine::audio::AudioClip>>& MusicLoopAsync() {
-    // A detached worker rather than std::async: quitting must not wait for the music.
-    static const std::shared_future<std::shared_ptr<engine::audio::AudioClip>> music = [] {
-        auto promise = std::make_shared<std::promise<std::shared_ptr<engine::audio::AudioClip>>>();
-        auto future = promise->get_future().share();
-        std::thread([promise] {
-            try {
-                promise->set_value(Synth(kMusicRate).RenderLoop("BackgroundMusic", Music()));
-            } catch (...) {
-                promise->set_exception(std::current_exception());
-            }
-        }).detach();
-        return future;
-    }();
-    return music;
+    return SoundsAsync().music;
 }
 
 std::shared_ptr<engine::audio::AudioClip> MusicLoop() {
@@ -325,7 +350,7 @@ namespace gridlet::content {
 void AddAudio(engine::scene::SceneObject& startSceneRoot) {
     engine::scene::SceneObject* effects = startSceneRoot.CreateChild("AudioManager");
     auto* effectSource = effects->AddComponent<engine::audio::AudioSource>();
-    effects->AddComponent<audio::AudioManager>(effectSource, sound::EffectClips());
+    effects->AddComponent<audio::AudioManager>(effectSource, sound::EffectClipsAsync());
 
     engine::scene::SceneObject* music = startSceneRoot.CreateChild("BackgroundMusic");
     auto* musicSource = music->AddComponent<engine::audio::AudioSource>();

@@ -23,10 +23,13 @@ inline constexpr int kMusicRate = engine::audio::AudioDevice::kFrequency;
 /// The music never sits above the effects.
 inline constexpr float kMusicMaxVolume = 0.35f;
 
-/// The eleven effect clips, made once per process and shared.
+/// The eleven effect clips, made once per process on a worker thread started by the first call
+/// (of this or the music's), and shared.
+const std::shared_future<audio::AudioManager::Clips>& EffectClipsAsync();
+/// Waits for the effects.
 const audio::AudioManager::Clips& EffectClips();
-/// The seamless music loop (16 s, mono), made once per process on a worker thread started by
-/// the first call; it needs nothing from the engine.
+/// The seamless music loop (16 s, mono), made once per process on the same worker after the
+/// effects; it needs nothing from the engine.
 const std::shared_future<std::shared_ptr<engine::audio::AudioClip>>& MusicLoopAsync();
 /// Waits for the loop.
 std::shared_ptr<engine::audio::AudioClip> MusicLoop();
