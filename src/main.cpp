@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         } catch (const InputScriptError& e) {
             return Fail(kExitBadArguments, e.what());
         }
-        gridlet::Start(application);
+        gridlet::Start(application, options.nativeBridge, options.javaClassPath);
         return application.Run();
     } catch (const std::exception& e) {
         return Fail(kExitFailure, e.what());

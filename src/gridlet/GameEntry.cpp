@@ -9,13 +9,16 @@
 
 namespace gridlet {
 
-void Start(engine::app::Application& application) {
+void Start(engine::app::Application& application, const std::string& nativeBridge,
+           const std::string& javaClassPath) {
     engine::app::Engine& engine = application.GetEngine();
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
         engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(application.DataDir(),
                                                                             engine.GetLog()));
     }
     platform::NativeBridgeOptions native;
+    native.backend = nativeBridge;
+    native.javaClassPath = javaClassPath;
     native.interactive = !application.Headless();
     native.window = application.Window();
     platform::InstallNativeBridge(engine, application.DataDir(), native);

@@ -83,11 +83,27 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         } else if (name == "--seed") {
             options.seed = ParseInteger<std::uint32_t>(name, value(), 0,
                                                        std::numeric_limits<std::uint32_t>::max());
+        } else if (name == "--native-bridge") {
+            options.nativeBridge = value();
+            if (options.nativeBridge != "desktop" && options.nativeBridge != "jni") {
+                throw OptionsError("--native-bridge is desktop or jni, not '" +
+                                   options.nativeBridge + "'");
+            }
+        } else if (name == "--java-class-path") {
+            options.javaClassPath = value();
         } else if (name.rfind("-", 0) == 0) {
             throw OptionsError("unknown option '" + name + "' (see --help)");
         } else {
             throw OptionsError("unexpected argument '" + name + "' (see --help)");
         }
+    }
+    if (options.nativeBridge == "jni" && options.javaClassPath.empty()) {
+        throw OptionsError(
+            "--native-bridge jni needs --java-class-path with the plugin classes (a jar or a "
+            "directory)");
+    }
+    if (options.nativeBridge != "jni" && !options.javaClassPath.empty()) {
+        throw OptionsError("--java-class-path is for --native-bridge jni");
     }
     return options;
 }
@@ -114,6 +130,9 @@ std::string Usage(const std::string& program) {
            "  --input-script FILE  play pointer and key events from FILE\n"
            "  --dump-scene FILE    write the scene as JSON at exit\n"
            "  --seed N             random seed, for reproducible runs\n"
+           "  --native-bridge B    the native layer: desktop (default, plugins in the game)\n"
+           "                       or jni (Java plugin classes in a Java VM)\n"
+           "  --java-class-path P  where the jni bridge finds the plugin classes\n"
            "  --help               show this text\n"
            "\n"
            "Input script lines (times in seconds of game time, positions in world units):\n"

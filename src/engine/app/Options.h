@@ -18,6 +18,8 @@ struct Options {
     std::string inputScript;
     std::string dumpScene;  // scene dump at exit
     std::optional<std::uint32_t> seed;
+    std::string nativeBridge = "desktop";  // --native-bridge desktop|jni
+    std::string javaClassPath;             // --java-class-path, for the jni bridge
     bool help = false;
 };
 

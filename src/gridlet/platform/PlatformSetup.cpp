@@ -1,11 +1,13 @@
 #include "gridlet/platform/PlatformSetup.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/app/Engine.h"
 #include "engine/backend/SystemDialogs.h"
 #include "engine/native/Bridge.h"
 #include "engine/native/DesktopBackend.h"
+#include "engine/native/JniBackend.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/platform/PlatformConfig.h"
 #include "gridlet/platform/desktop/DesktopPlatform.h"
@@ -54,6 +56,13 @@ void InstallNativeBridge(engine::app::Engine& engine, const std::filesystem::pat
     if (store == nullptr) {
         throw std::logic_error("The preference store must be installed before the native bridge.");
     }
+    if (options.backend == "jni") {
+        // The plugin classes come from the class path; the VM lives as long as the bridge.
+        auto vm = engine::native::JavaVm::Start({"-Djava.class.path=" + options.javaClassPath});
+        engine.SetSystem(std::make_shared<engine::native::Bridge>(
+            std::make_unique<engine::native::JniBackend>(std::move(vm))));
+        return;
+    }
     if (options.backend != "desktop") {
         throw std::invalid_argument("Unknown native bridge \"" + options.backend +
                                     "\": use desktop or jni.");
@@ -63,6 +72,8 @@ void InstallNativeBridge(engine::app::Engine& engine, const std::filesystem::pat
     config.version = GRIDLET_VERSION_TEXT;
     config.projectUrl = GRIDLET_PROJECT_URL_TEXT;
     config.feedbackUrl = GRIDLET_FEEDBACK_URL_TEXT;
+    const char* placeholder = std::getenv("GRIDLET_AD_PLACEHOLDER");
+    config.adPlaceholder = placeholder != nullptr && std::string(placeholder) == "1";
     if (options.interactive) {
         config.shell = std::make_shared<SdlShell>(options.window, engine.GetLog());
     } else {

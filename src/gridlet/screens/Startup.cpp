@@ -8,6 +8,7 @@
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/platform/AdBanner.h"
 #include "gridlet/platform/Consent.h"
 #include "gridlet/platform/ExceptionHandler.h"
 #include "gridlet/platform/NativeBridge.h"
@@ -82,6 +83,9 @@ void TessalyLifetimeScope::BuildLoggingSystem(engine::di::ContainerBuilder& buil
 
 void TessalyLifetimeScope::BuildAd(engine::di::ContainerBuilder& builder) {
     builder.RegisterInstance(std::make_shared<platform::Consent>()).As<platform::IConsent>();
+    builder.RegisterInstance(std::make_shared<platform::AdBanner>()).As<platform::IAdBanner>();
+    builder.RegisterEntryPoint<platform::ScreenObserverAdBannerShow, ScreenService&,
+                               platform::IAdBanner&>();
 }
 
 void TessalyLifetimeScope::BuildSaveLoadSystem(engine::di::ContainerBuilder& builder) {

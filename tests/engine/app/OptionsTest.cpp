@@ -26,6 +26,11 @@ TEST(Options, ParsesEveryOptionInBothSpellings) {
     EXPECT_FALSE(none.frames.has_value());
     EXPECT_FALSE(none.seed.has_value());
     EXPECT_TRUE(ParseOptions({"--help"}).help);
+    EXPECT_EQ(none.nativeBridge, "desktop");
+
+    const Options jni = ParseOptions({"--native-bridge=jni", "--java-class-path", "plugins.jar"});
+    EXPECT_EQ(jni.nativeBridge, "jni");
+    EXPECT_EQ(jni.javaClassPath, "plugins.jar");
 }
 
 TEST(Options, BadArgumentsAreErrorsThatSayWhatIsWrong) {
@@ -48,6 +53,9 @@ TEST(Options, BadArgumentsAreErrorsThatSayWhatIsWrong) {
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--screenshot", ""}, "--screenshot needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--native-bridge", "android"}, "--native-bridge is desktop or jni"},
+        {{"--native-bridge", "jni"}, "--native-bridge jni needs --java-class-path"},
+        {{"--java-class-path", "p.jar"}, "--java-class-path is for --native-bridge jni"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());

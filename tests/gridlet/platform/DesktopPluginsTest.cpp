@@ -14,6 +14,7 @@
 #include "engine/native/Bridge.h"
 #include "engine/native/DesktopBackend.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
 #include "gridlet/analytics/LoggingService.h"
 #include "gridlet/persistence/TempDataDirectory.h"
 #include "gridlet/platform/Consent.h"
@@ -70,6 +71,7 @@ class DesktopPluginsTest : public ::testing::Test {
         config.projectUrl = "https://example.org/gridlet";
         config.feedbackUrl = "mailto:feedback@example.org";
         config.shell = shell;
+        config.adPlaceholder = adPlaceholder;
         auto owned = std::make_shared<DesktopPlatform>(
             config, engine->GetLog(), *engine->FindSystem<engine::storage::PreferenceStore>());
         platform = owned.get();
@@ -122,6 +124,7 @@ class DesktopPluginsTest : public ::testing::Test {
         }
     }
 
+    bool adPlaceholder = false;
     fixtures::TempDataDirectory data;
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
     std::unique_ptr<engine::app::Engine> engine;
@@ -334,6 +337,35 @@ TEST_F(DesktopPluginsTest, TheDebugScreenShowsWhatTheNativeLayerHolds) {
           std::string("PauseDialog"), std::string("music: off"), std::string("bottom offset 20")}) {
         EXPECT_NE(shell->lastText.find(part), std::string::npos) << part << "\n" << shell->lastText;
     }
+}
+
+TEST_F(DesktopPluginsTest, TheBannerPlaceholderStandsWhereTheBannerWouldBe) {
+    adPlaceholder = true;
+    Restart();
+    engine::scene::SceneObject* canvas = engine->GetScene().CreateObject("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto banner = [] {
+        return engine::native::CurrentBridge().NewObject("com.quorvane.ad.AdBannerPlugin");
+    };
+    banner()->CallStatic("show", {std::string("0123456789abcdef"), 20});
+    banner()->CallStatic("show", {std::string("0123456789abcdef"), 20});  // replaces, not adds
+    engine->Step(1.f / 60.f);
+    int strips = 0;
+    for (const auto& child : canvas->Children()) {
+        strips += child->Name() == "AdBannerPlaceholder";
+    }
+    EXPECT_EQ(strips, 1);
+    engine::scene::SceneObject* strip = canvas->FindDeep("AdBannerPlaceholder");
+    ASSERT_NE(strip, nullptr);
+    // Its bottom edge is the offset above the canvas's bottom edge (3 units a banner unit).
+    EXPECT_NEAR(strip->Transform().AnchoredPosition().y - strip->Transform().SizeDelta().y / 2, 60,
+                1e-3);
+    EXPECT_TRUE(platform->BannerShown());
+
+    banner()->CallStatic("hide");
+    engine->Step(1.f / 60.f);
+    EXPECT_EQ(canvas->FindDeep("AdBannerPlaceholder"), nullptr);
+    EXPECT_FALSE(platform->BannerShown());
 }
 
 TEST_F(DesktopPluginsTest, HeadlessRunsShowNoBoxAndLogTheRequest) {

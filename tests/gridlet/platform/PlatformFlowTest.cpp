@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/app/FramePacing.h"
@@ -14,6 +16,7 @@
 #include "gridlet/platform/Consent.h"
 #include "gridlet/platform/IConsent.h"
 #include "gridlet/platform/NativeBridge.h"
+#include "gridlet/platform/PlatformConfig.h"
 #include "gridlet/platform/PluginClasses.h"
 #include "gridlet/screens/UniversalGameScreen.h"
 
@@ -105,6 +108,122 @@ TEST_F(PlatformFlow, AFailingInteractorDoesNotDisturbTheMainScreen) {
     Click("PlayButton");
     Seconds(1);
     EXPECT_NE(Screens().GetScreenFromOpened<screens::UniversalGameScreen>(), nullptr);
+}
+
+}  // namespace
+}  // namespace gridlet::platform
+
+namespace gridlet::platform {
+namespace {
+
+/// The application as the game binary builds it, desktop plugins included.
+class DesktopFlow : public fixtures::AppAssembly {};
+
+TEST_F(DesktopFlow, AnUpdateThatThrowsLeavesItsReportInTheAnalyticsLog) {
+    class ThrowsOnce final : public engine::scene::Component {
+      protected:
+        void Update() override {
+            if (!_thrown) {
+                _thrown = true;
+                throw std::logic_error("Component {0} not specified.");
+            }
+        }
+
+      private:
+        bool _thrown = false;
+    };
+    Start();
+    engine.GetScene().CreateObject("Faulty")->AddComponent<ThrowsOnce>();
+    Seconds(1.2f);
+    std::ifstream in(data.Path() / "analytics.jsonl");
+    std::vector<nlohmann::json> errors;
+    for (std::string line; std::getline(in, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json.contains("error")) {
+            errors.push_back(json);
+        }
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0]["error"].get<std::string>().find("Component {0} not specified."),
+              std::string::npos);
+    EXPECT_NE(errors[0]["stack"].get<std::string>().find("no stack"), std::string::npos);
+}
+
+class BannerFlow : public PlatformFlow {
+  protected:
+    /// "show" and "hide" calls so far, in order.
+    std::string BannerCalls() const {
+        std::string calls;
+        for (const auto& call : native->Calls()) {
+            if (call.className == AD_BANNER_PLUGIN_CLASS) {
+                EXPECT_TRUE(call.onObject && call.isStatic);
+                calls += call.method + " ";
+            }
+        }
+        return calls;
+    }
+    void Home() { Click("HomeButton"); }
+    void Play() { Click("PlayButton"); }
+};
+
+TEST_F(BannerFlow, AGameShowsTheBannerTwoSecondsLaterWithItsUnitAndOffset) {
+    Start();
+    Seconds(1);
+    EXPECT_EQ(BannerCalls(), "") << "the first main screen is not seen";
+    Play();  // two frames: the game screen is created in the first
+    Seconds(1.8f);
+    EXPECT_EQ(BannerCalls(), "");
+    Seconds(0.2f);
+    EXPECT_EQ(BannerCalls(), "show ");
+    const auto& show = native->Calls().back();
+    EXPECT_EQ(show.descriptor, "(Ljava/lang/String;I)V");
+    EXPECT_EQ(show.arguments, (Arguments{std::string(GRIDLET_AD_UNIT_ID_TEXT), 20}));
+    EXPECT_EQ(std::string(GRIDLET_AD_UNIT_ID_TEXT).size(), 16u);
+
+    Home();
+    Seconds(0.2f);
+    EXPECT_EQ(BannerCalls(), "show hide ");
+    EXPECT_EQ(native->OpenHandles(), 0);
+}
+
+TEST_F(BannerFlow, LeavingWithinTwoSecondsNeverShowsIt) {
+    Start();
+    Seconds(1);
+    Play();
+    Seconds(1);
+    Home();
+    Seconds(3);
+    EXPECT_EQ(BannerCalls(), "hide ");
+}
+
+TEST_F(BannerFlow, PlayingAgainWithinAFifthOfASecondCancelsTheHide) {
+    Start();
+    Seconds(1);
+    Play();
+    Seconds(3);
+    Home();  // the main screen appears in the first of these two frames
+    Play();  // two frames later: well within 0.2 s
+    Seconds(1);
+    EXPECT_EQ(BannerCalls(), "show ");
+    Seconds(1.1f);
+    EXPECT_EQ(BannerCalls(), "show show ");
+}
+
+TEST_F(BannerFlow, GoingHomeAtAnyMomentOfTheDelayShowsAtMostOnceAndAlwaysHides) {
+    Start();
+    Seconds(1);
+    std::string expected;
+    for (int frames : {0, 1, 2, 30, 110, 130, 200}) {
+        SCOPED_TRACE(frames);
+        Play();
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+        }
+        Home();
+        Seconds(0.5f);
+        expected += frames >= 130 ? "show hide " : "hide ";
+        EXPECT_EQ(BannerCalls(), expected);
+    }
 }
 
 }  // namespace

@@ -153,11 +153,15 @@ void DesktopPlatform::ShowBanner(const std::string& unitId, int bottomOffset) {
     _bannerOffset = bottomOffset;
     _log.Info("Ad banner shown (desktop: no advertising), unit " + unitId + ", bottom offset " +
               std::to_string(bottomOffset) + ".");
+    if (_config.adPlaceholder) {
+        _placeholder.Show(bottomOffset);
+    }
 }
 
 void DesktopPlatform::HideBanner() {
     _bannerShown = false;
     _log.Info("Ad banner hidden.");
+    _placeholder.Hide();
 }
 
 void DesktopPlatform::CountFinishedGame(const std::string& eventName,

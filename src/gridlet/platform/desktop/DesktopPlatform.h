@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "gridlet/platform/desktop/AdPlaceholder.h"
 #include "gridlet/platform/desktop/AnalyticsLogFile.h"
 #include "gridlet/platform/desktop/DesktopShell.h"
 
@@ -26,6 +27,7 @@ struct DesktopConfig {
     std::string projectUrl;   // the rating goes here
     std::string feedbackUrl;  // and feedback here
     std::shared_ptr<IDesktopShell> shell;
+    bool adPlaceholder = false;  // draw a labelled strip where the banner would be
 };
 
 /// What a desktop player gets behind the five native plugin classes: the analytics log, the
@@ -82,6 +84,7 @@ class DesktopPlatform {
     bool BannerShown() const { return _bannerShown; }
     int BannerOffset() const { return _bannerOffset; }
     const std::string& BannerUnit() const { return _bannerUnit; }
+    bool PlaceholderShown() const { return _placeholder.Shown(); }
     AnalyticsLogFile& LogFile() { return *_logFile; }
     /// The debug screen's text.
     std::string DebugText() const;
@@ -105,6 +108,7 @@ class DesktopPlatform {
     bool _bannerShown = false;
     int _bannerOffset = 0;
     std::string _bannerUnit;
+    AdPlaceholder _placeholder;
 };
 
 /// Registers the five plugin classes, under their Java names, backed by `platform`.
