@@ -254,3 +254,34 @@ TEST_F(DialogFlow, SettingsRowsReachTheNativeSideAndTheConsentRowFollowsThePlatf
 }
 
 }  // namespace
+
+namespace {
+
+// The whole application left (torn down, as a quit does) at one frame of a confirmed
+// restart: the confirmation sliding out, the panel's refill on its way.
+struct QuitDuringRestart : DialogFlow {
+    void TestBody() override {}
+    void Run(int frame) {
+        PlayAStoredGame();
+        Click("PauseButton");
+        Seconds(1.1f);
+        ClickIn(Open<screens::PauseDialog>(), "RestartButton");
+        Seconds(1.1f);
+        ClickIn(Open<screens::RestartConfirmationDialog>(), "RestartButton");
+        for (int f = 0; f < frame; ++f) {
+            Frame();
+        }
+    }
+};
+
+}  // namespace
+
+TEST(DialogFlowWorstMoment, QuitAtEveryThirdFrameOfAConfirmedRestart) {
+    for (int frame = 0; frame < 66; frame += 3) {
+        QuitDuringRestart scenario;
+        scenario.Run(frame);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
