@@ -1,0 +1,21 @@
+#include "gridlet/analytics/ObserverGuard.h"
+
+#include "engine/app/Engine.h"
+
+namespace gridlet::analytics {
+
+void ObserverGuard::Report(const char* what) noexcept {
+    if (_reported) {
+        return;
+    }
+    _reported = true;
+    try {
+        engine::app::Engine::Current().GetLog().Warning(
+            _observerName + ": an analytics event could not be sent (" + what +
+            "); play goes on, later failures of this observer are not logged.");
+    } catch (...) {
+        // No engine or a failing log: nothing more can be said.
+    }
+}
+
+}  // namespace gridlet::analytics

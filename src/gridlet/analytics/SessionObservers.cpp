@@ -1,0 +1,92 @@
+#include "gridlet/analytics/SessionObservers.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "gridlet/analytics/AnalyticLoggingData.h"
+#include "gridlet/analytics/Placements.h"
+
+namespace gridlet::analytics {
+
+using screens::InGameScreen;
+
+void GameSessionStartObserverLogging::Start() {
+    _gamesEventsHolder.GameSessionStart_Event.Subscribe(
+        this, &GameSessionStartObserverLogging::OnSessionStart);
+}
+
+void GameSessionStartObserverLogging::Dispose() {
+    _gamesEventsHolder.GameSessionStart_Event.Unsubscribe(
+        this, &GameSessionStartObserverLogging::OnSessionStart);
+}
+
+void GameSessionStartObserverLogging::OnSessionStart(InGameScreen screen, bool isNewGame) {
+    const auto placement = PlacementLabel(PlacementTable::SessionStart, screen);
+    if (!placement) {
+        return;
+    }
+    _guard.Run([&] {
+        _loggingService.Log("GameSessionStart", "placement", *placement, "newGame",
+                            BoolText(isNewGame));
+    });
+}
+
+void GameSessionFinishObserverLogging::Start() {
+    _gamesEventsHolder.GameSessionStart_Event.Subscribe(
+        this, &GameSessionFinishObserverLogging::OnSessionStart);
+    _gamesEventsHolder.GameSessionFinish_Event.Subscribe(
+        this, &GameSessionFinishObserverLogging::OnSessionFinish);
+    _gamesEventsHolder.GameScreen_HomeButton_Pressed.Subscribe(
+        this, &GameSessionFinishObserverLogging::OnHome);
+}
+
+void GameSessionFinishObserverLogging::Dispose() {
+    _gamesEventsHolder.GameSessionStart_Event.Unsubscribe(
+        this, &GameSessionFinishObserverLogging::OnSessionStart);
+    _gamesEventsHolder.GameSessionFinish_Event.Unsubscribe(
+        this, &GameSessionFinishObserverLogging::OnSessionFinish);
+    _gamesEventsHolder.GameScreen_HomeButton_Pressed.Unsubscribe(
+        this, &GameSessionFinishObserverLogging::OnHome);
+    _guard.Run([&] { PauseTracking(); });
+}
+
+void GameSessionFinishObserverLogging::OnSessionStart(InGameScreen, bool) {
+    _gameScreenOpenTime = engine::app::Engine::Current().GetTime().TimeSinceStart();
+    _isTracking = true;
+}
+
+void GameSessionFinishObserverLogging::OnHome() {
+    _guard.Run([&] { PauseTracking(); });
+}
+
+void GameSessionFinishObserverLogging::PauseTracking() {
+    // With no period open (already paused, or no game this run) there is nothing to add:
+    // adding "now - 0" would count the whole run as play time.
+    if (!_isTracking) {
+        return;
+    }
+    const float now = engine::app::Engine::Current().GetTime().TimeSinceStart();
+    const float openedAt = _gameScreenOpenTime;
+    _gameScreenOpenTime = 0;
+    _isTracking = false;
+    AnalyticLoggingData::SetGameSessionDuration(AnalyticLoggingData::GameSessionDuration() +
+                                                (now - openedAt));
+}
+
+void GameSessionFinishObserverLogging::OnSessionFinish(InGameScreen screen) {
+    _guard.Run([&] {
+        PauseTracking();
+        const auto placement = PlacementLabel(PlacementTable::SessionFinish, screen);
+        if (!placement) {
+            return;
+        }
+        const auto seconds = static_cast<long long>(
+            std::trunc(static_cast<double>(AnalyticLoggingData::GameSessionDuration())));
+        _loggingService.Log("GameSessionFinish", "placement", *placement, "gameSessionLength",
+                            std::to_string(seconds));
+        AnalyticLoggingData::SetGameSessionDuration(0);
+    });
+}
+
+}  // namespace gridlet::analytics

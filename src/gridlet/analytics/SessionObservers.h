@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/di/EntryPoints.h"
+#include "gridlet/analytics/ILoggingService.h"
+#include "gridlet/analytics/ObserverGuard.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+
+namespace gridlet::analytics {
+
+/// "GameSessionStart" with the session-start placement and the new-game flag.
+class GameSessionStartObserverLogging final : public engine::di::IStartable,
+                                              public engine::di::IDisposable {
+  public:
+    GameSessionStartObserverLogging(ILoggingService& loggingService,
+                                    screens::GamesEventsHolder& gamesEventsHolder)
+        : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
+    void Start() override;
+    void Dispose() override;
+
+  private:
+    void OnSessionStart(screens::InGameScreen screen, bool isNewGame);
+
+    ILoggingService& _loggingService;
+    screens::GamesEventsHolder& _gamesEventsHolder;
+    ObserverGuard _guard{"GameSessionStartObserverLogging"};
+};
+
+/// "GameSessionFinish" with the play time of the session, summed over home visits and runs in
+/// the stored duration.
+class GameSessionFinishObserverLogging final : public engine::di::IStartable,
+                                               public engine::di::IDisposable {
+  public:
+    GameSessionFinishObserverLogging(ILoggingService& loggingService,
+                                     screens::GamesEventsHolder& gamesEventsHolder)
+        : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
+    void Start() override;
+    void Dispose() override;
+
+  private:
+    void OnSessionStart(screens::InGameScreen screen, bool isNewGame);
+    void OnSessionFinish(screens::InGameScreen screen);
+    void OnHome();
+    void PauseTracking();
+
+    ILoggingService& _loggingService;
+    screens::GamesEventsHolder& _gamesEventsHolder;
+    /// Engine time when the open tracking period began; 0 when none is open.
+    float _gameScreenOpenTime = 0;
+    bool _isTracking = false;
+    ObserverGuard _guard{"GameSessionFinishObserverLogging"};
+};
+
+}  // namespace gridlet::analytics
