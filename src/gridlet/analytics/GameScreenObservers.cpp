@@ -12,12 +12,10 @@ namespace gridlet::analytics {
 
 using screens::InGameScreen;
 
-GameScreenPresence::GameScreenPresence(screens::ScreenService& screenService,
-                                       screens::UniversalGameScreen& screen)
-    : _screenService(screenService), _screen(&screen) {}
-
-bool GameScreenPresence::IsOpen() const {
-    return _screenService.IsOpen(_screen.Get());
+GameScreenPresence GameScreenPresence::Of(screens::ScreenService& screenService,
+                                          screens::UniversalGameScreen& screen) {
+    engine::scene::Weak<screens::ScreenView> weak(&screen);
+    return GameScreenPresence([&screenService, weak] { return screenService.IsOpen(weak.Get()); });
 }
 
 void ComboAndScreenObserverLogging::Start() {

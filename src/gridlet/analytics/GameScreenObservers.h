@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "gridlet/analytics/ILoggingService.h"
@@ -22,12 +25,14 @@ namespace gridlet::analytics {
 /// application-wide announcements: only the open one may count them.
 class GameScreenPresence {
   public:
-    GameScreenPresence(screens::ScreenService& screenService, screens::UniversalGameScreen& screen);
-    bool IsOpen() const;
+    explicit GameScreenPresence(std::function<bool()> isOpen) : _isOpen(std::move(isOpen)) {}
+    /// Open while the screen service lists the screen as open (its removal not yet requested).
+    static GameScreenPresence Of(screens::ScreenService& screenService,
+                                 screens::UniversalGameScreen& screen);
+    bool IsOpen() const { return _isOpen(); }
 
   private:
-    screens::ScreenService& _screenService;
-    engine::scene::Weak<screens::ScreenView> _screen;
+    std::function<bool()> _isOpen;
 };
 
 /// "ComboDone" and "StreakDone" with the popup's multiplier.

@@ -226,5 +226,56 @@ TEST_F(AnalyticsObservers, ComboAndStreakCarryTheMultiplier) {
                                                     "StreakDone {\"type\":\"2\"}"}));
 }
 
+TEST_F(AnalyticsObservers, RecordCountersFollowTheGameOversAndSurviveARestart) {
+    auto open = GameScreenPresence([] { return true; });
+    auto gameOver = [&](int score, int best) {
+        GameOverScreenObserverLogging observer(log, hub, open);
+        observer.Start();
+        hub.GameOverScreen_Show_Event.Invoke(GameOverScreenConfig(score, best, {}, {}));
+        observer.Dispose();
+    };
+    gameOver(2890, 2450);  // record
+    gameOver(2450, 2450);  // equal counts as a record
+    gameOver(1220, 2450);
+    // The program restarts: the counters are in the store.
+    engine.SetSystem(
+        std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
+    gameOver(5001, 5001);
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{
+                  "GameOverNewRecordDialogShow "
+                  "{\"bestScore\":\"1001-3000\",\"timesInRow\":\"1\",\"times\":\"1\"}",
+                  "GameOverNewRecordDialogShow "
+                  "{\"bestScore\":\"1001-3000\",\"timesInRow\":\"2\",\"times\":\"2\"}",
+                  "GameOverDialogShow {\"score\":\"1001-3000\",\"bestScore\":\"1001-3000\"}",
+                  "GameOverNewRecordDialogShow "
+                  "{\"bestScore\":\"5001-10000\",\"timesInRow\":\"1\",\"times\":\"3\"}",
+              }));
+}
+
+TEST_F(AnalyticsObservers, AGameScreenThatIsLeavingCountsNothing) {
+    bool isOpen = false;
+    auto leaving = GameScreenPresence([&] { return isOpen; });
+    GameOverScreenObserverLogging screen(log, hub, leaving);
+    GameOverButtonsObserverLogging buttons(log, hub, leaving);
+    screen.Start();
+    buttons.Start();
+    hub.GameOverScreen_NoMoreMoves_Show_Event.Invoke();
+    hub.GameOverScreen_Show_Event.Invoke(GameOverScreenConfig(10, 5, {}, {}));
+    hub.GameOverScreen_HomeButton_Pressed.Invoke(true);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(AnalyticLoggingData::GameOverWithBestScoreCount(), 0);
+    isOpen = true;
+    hub.GameOverScreen_NoMoreMoves_Show_Event.Invoke();
+    hub.GameOverScreen_RestartButton_Pressed.Invoke(false);
+    hub.GameOverScreen_HomeButton_Pressed.Invoke(true);
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              "NoMoreMovesToastShow",
+                              "GameOverDialogNewGameClick {\"placement\":\"GameOverDialog\"}",
+                              "GameOverDialogHomeClick {\"placement\":\"NewRecordDialog\"}"}));
+    screen.Dispose();
+    buttons.Dispose();
+}
+
 }  // namespace
 }  // namespace gridlet::analytics
