@@ -1,5 +1,6 @@
 #include "gridlet/screens/GameScreenScope.h"
 
+#include "gridlet/analytics/ObserverRegistrations.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/audio/GamePlayAudio.h"
 #include "gridlet/gameplay/RestartService.h"
@@ -34,6 +35,7 @@ void RegisterGameScreen(ContainerBuilder& builder) {
     BuildRestartService(builder);
     BuildSaveLoadSystem(builder);
     audio::BuildAudioSystem(builder);
+    analytics::RegisterGameScreenObservers(builder);
     // Components with injection methods that no row names get their collaborators too.
     builder.AutoInjectHierarchy();
 }

@@ -4,6 +4,7 @@
 #include "engine/app/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/analytics/LoggingService.h"
+#include "gridlet/analytics/ObserverRegistrations.h"
 #include "gridlet/audio/GamePlayAudio.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
@@ -79,6 +80,7 @@ void TessalyLifetimeScope::BuildLoggingSystem(engine::di::ContainerBuilder& buil
         .As<analytics::ILoggingService>();
     builder.RegisterInstance(std::make_shared<analytics::LoggerSupport>())
         .As<analytics::ILoggerSupport>();
+    analytics::RegisterApplicationObservers(builder);
 }
 
 void TessalyLifetimeScope::BuildAd(engine::di::ContainerBuilder& builder) {

@@ -1,0 +1,63 @@
+#include "gridlet/analytics/ObserverRegistrations.h"
+
+#include "gridlet/analytics/AppOpenObserverLoggingSupport.h"
+#include "gridlet/analytics/GameScreenObservers.h"
+#include "gridlet/analytics/NavigationObservers.h"
+#include "gridlet/analytics/SessionObservers.h"
+#include "gridlet/screens/Startup.h"
+#include "gridlet/screens/UniversalGameScreen.h"
+
+namespace gridlet::analytics {
+
+using engine::di::ContainerBuilder;
+using engine::di::Lifetime;
+using screens::GamesEventsHolder;
+using screens::ScreenService;
+
+void RegisterApplicationObservers(ContainerBuilder& builder) {
+    builder.RegisterEntryPoint<GameSessionStartObserverLogging, ILoggingService&,
+                               GamesEventsHolder&>();
+    builder.RegisterEntryPoint<GameSessionFinishObserverLogging, ILoggingService&,
+                               GamesEventsHolder&>();
+    builder.RegisterEntryPoint<AppOpenObserverLoggingSupport, ILoggerSupport&,
+                               persistence::ISettingsData&, GamesEventsHolder&>();
+    builder
+        .RegisterEntryPoint<MainScreenClickObserverLogging, ILoggingService&, GamesEventsHolder&>();
+    builder
+        .RegisterEntryPoint<SettingsDialogObserverLogging, ILoggingService&, GamesEventsHolder&>();
+    builder
+        .RegisterEntryPoint<MainScreenShowObserverLogging, ILoggingService&, GamesEventsHolder&>();
+    builder
+        .RegisterEntryPoint<GameScreenShowObserverLogging, ILoggingService&, GamesEventsHolder&>();
+    builder.RegisterEntryPoint<GameScreenButtonsObserverLogging, ILoggingService&,
+                               GamesEventsHolder&>();
+    builder.RegisterEntryPoint<BackPressObserverLogging, screens::BackPressNotifierService&,
+                               ILoggingService&>();
+}
+
+void RegisterGameScreenObservers(ContainerBuilder& builder) {
+    builder
+        .RegisterFactory<GameScreenPresence>(
+            [](engine::di::Resolver& resolver) {
+                return GameScreenPresence::Of(resolver.Resolve<ScreenService>(),
+                                              resolver.Resolve<screens::UniversalGameScreen>());
+            },
+            Lifetime::Scoped)
+        .AsSelf();
+    builder
+        .RegisterEntryPoint<ShapeHolderObserverLogging, interaction::IShapeHolder&,
+                            ILoggingService&, ScreenService&, GameScreenPresence&>()
+        .AsImplementedInterfaces<gameplay::IRestartHandler>();
+    builder.RegisterEntryPoint<ComboAndScreenObserverLogging, gameplay::IScoreController&,
+                               ILoggingService&>();
+    builder.RegisterEntryPoint<ShapeHolderTookOutObserverLogging, interaction::IShapeHolder&,
+                               ILoggingService&, interaction::DragAndDropEngine&>();
+    builder.RegisterEntryPoint<GameOverScreenObserverLogging, ILoggingService&, GamesEventsHolder&,
+                               GameScreenPresence&>();
+    builder.RegisterEntryPoint<GameOverButtonsObserverLogging, ILoggingService&, GamesEventsHolder&,
+                               GameScreenPresence&>();
+    builder.RegisterEntryPoint<NewBestScoreShowObserverLogging, ILoggingService&, ScreenService&,
+                               GameScreenPresence&>();
+}
+
+}  // namespace gridlet::analytics
