@@ -1,6 +1,10 @@
 #include "gridlet/analytics/NavigationObservers.h"
 
 #include "gridlet/analytics/Placements.h"
+#include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/screens/PauseDialog.h"
+#include "gridlet/screens/ScreenService.h"
+#include "gridlet/screens/SettingsDialog.h"
 #include "gridlet/screens/Startup.h"
 
 namespace gridlet::analytics {
@@ -136,6 +140,55 @@ void BackPressObserverLogging::Dispose() {
 
 void BackPressObserverLogging::OnBackPressed() {
     _guard.Run([&] { _loggingService.Log("SystemBackButtonClick"); });
+}
+
+void PauseDialogShowObserverLogging::Start() {
+    _screenService.CurrentScreen().Subscribe(this,
+                                             &PauseDialogShowObserverLogging::OnScreenChanged);
+}
+
+void PauseDialogShowObserverLogging::Dispose() {
+    _screenService.CurrentScreen().Unsubscribe(this,
+                                               &PauseDialogShowObserverLogging::OnScreenChanged);
+}
+
+void PauseDialogShowObserverLogging::OnScreenChanged(screens::ScreenView* screen) {
+    if (dynamic_cast<screens::PauseDialog*>(screen) != nullptr) {
+        _guard.Run([&] { _loggingService.Log("PauseDialogShow"); });
+    }
+}
+
+void SettingsObserverLogging::Start() {
+    _settingsData.MusicOnVariable().Subscribe(this, &SettingsObserverLogging::OnMusic);
+    _settingsData.SoundOnVariable().Subscribe(this, &SettingsObserverLogging::OnSound);
+}
+
+void SettingsObserverLogging::Dispose() {
+    _settingsData.MusicOnVariable().Unsubscribe(this, &SettingsObserverLogging::OnMusic);
+    _settingsData.SoundOnVariable().Unsubscribe(this, &SettingsObserverLogging::OnSound);
+}
+
+void SettingsObserverLogging::OnMusic(bool isOn) {
+    Send("MusicActivate", "MusicDeactivate", isOn);
+}
+
+void SettingsObserverLogging::OnSound(bool isOn) {
+    Send("SoundActivate", "SoundDeactivate", isOn);
+}
+
+void SettingsObserverLogging::Send(const char* activate, const char* deactivate, bool isOn) {
+    // Only the two dialogs that hold the switches are placements; elsewhere nothing is sent.
+    screens::ScreenView* current = _screenService.CurrentScreen().Value();
+    const char* placement = nullptr;
+    if (dynamic_cast<screens::PauseDialog*>(current) != nullptr) {
+        placement = "PauseDialog";
+    } else if (dynamic_cast<screens::SettingsDialog*>(current) != nullptr) {
+        placement = "SettingsScreen";
+    }
+    if (placement != nullptr) {
+        _guard.Run(
+            [&] { _loggingService.Log(isOn ? activate : deactivate, "placement", placement); });
+    }
 }
 
 }  // namespace gridlet::analytics

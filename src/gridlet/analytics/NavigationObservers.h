@@ -5,9 +5,15 @@
 #include "gridlet/analytics/ObserverGuard.h"
 #include "gridlet/screens/GamesEventsHolder.h"
 
+namespace gridlet::persistence {
+class ISettingsData;
+}
+
 namespace gridlet::screens {
 class BackPressNotifierService;
-}
+class ScreenService;
+class ScreenView;
+}  // namespace gridlet::screens
 
 namespace gridlet::analytics {
 
@@ -123,6 +129,47 @@ class BackPressObserverLogging final : public engine::di::IStartable,
     screens::BackPressNotifierService& _backPressNotifierService;
     ILoggingService& _loggingService;
     ObserverGuard _guard{"BackPressObserverLogging"};
+};
+
+/// "PauseDialogShow" when the pause dialog becomes the current screen.
+class PauseDialogShowObserverLogging final : public engine::di::IStartable,
+                                             public engine::di::IDisposable {
+  public:
+    PauseDialogShowObserverLogging(ILoggingService& loggingService,
+                                   screens::ScreenService& screenService)
+        : _loggingService(loggingService), _screenService(screenService) {}
+    void Start() override;
+    void Dispose() override;
+
+  private:
+    void OnScreenChanged(screens::ScreenView* screen);
+
+    ILoggingService& _loggingService;
+    screens::ScreenService& _screenService;
+    ObserverGuard _guard{"PauseDialogShowObserverLogging"};
+};
+
+/// The music and sound switches, when they are changed in the pause or the settings dialog.
+class SettingsObserverLogging final : public engine::di::IStartable,
+                                      public engine::di::IDisposable {
+  public:
+    SettingsObserverLogging(persistence::ISettingsData& settingsData,
+                            screens::ScreenService& screenService, ILoggingService& loggingService)
+        : _settingsData(settingsData),
+          _screenService(screenService),
+          _loggingService(loggingService) {}
+    void Start() override;
+    void Dispose() override;
+
+  private:
+    void OnMusic(bool isOn);
+    void OnSound(bool isOn);
+    void Send(const char* activate, const char* deactivate, bool isOn);
+
+    persistence::ISettingsData& _settingsData;
+    screens::ScreenService& _screenService;
+    ILoggingService& _loggingService;
+    ObserverGuard _guard{"SettingsObserverLogging"};
 };
 
 }  // namespace gridlet::analytics

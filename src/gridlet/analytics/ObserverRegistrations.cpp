@@ -23,6 +23,8 @@ void RegisterApplicationObservers(ContainerBuilder& builder) {
                                persistence::ISettingsData&, GamesEventsHolder&>();
     builder
         .RegisterEntryPoint<MainScreenClickObserverLogging, ILoggingService&, GamesEventsHolder&>();
+    builder.RegisterEntryPoint<SettingsObserverLogging, persistence::ISettingsData&, ScreenService&,
+                               ILoggingService&>();
     builder
         .RegisterEntryPoint<SettingsDialogObserverLogging, ILoggingService&, GamesEventsHolder&>();
     builder
@@ -31,6 +33,7 @@ void RegisterApplicationObservers(ContainerBuilder& builder) {
         .RegisterEntryPoint<GameScreenShowObserverLogging, ILoggingService&, GamesEventsHolder&>();
     builder.RegisterEntryPoint<GameScreenButtonsObserverLogging, ILoggingService&,
                                GamesEventsHolder&>();
+    builder.RegisterEntryPoint<PauseDialogShowObserverLogging, ILoggingService&, ScreenService&>();
     builder.RegisterEntryPoint<BackPressObserverLogging, screens::BackPressNotifierService&,
                                ILoggingService&>();
 }

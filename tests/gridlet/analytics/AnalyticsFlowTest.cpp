@@ -9,6 +9,9 @@
 #include "engine/native/RecordingBackend.h"
 #include "gridlet/AppAssembly.h"
 #include "gridlet/analytics/AnalyticLoggingData.h"
+#include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/screens/PauseDialog.h"
+#include "gridlet/screens/RestartConfirmationDialog.h"
 #include "gridlet/screens/UniversalGameScreen.h"
 
 namespace gridlet::analytics {
@@ -49,6 +52,27 @@ class AnalyticsFlow : public fixtures::AppAssembly {
             count += e.rfind(event, 0) == 0;
         }
         return count;
+    }
+    template <class T>
+    T* Open() {
+        return Screens().GetScreenFromOpened<T>();
+    }
+    /// Presses the named button of `screen` where it is drawn now.
+    void ClickIn(const screens::ScreenView* screen, const std::string& name) {
+        ASSERT_NE(screen, nullptr) << name;
+        engine::scene::SceneObject* button = screen->GetObject().FindDeep(name);
+        ASSERT_NE(button, nullptr) << name;
+        const engine::Vector2 pixels = engine.System<engine::ui::Camera>().WorldToScreen(
+            button->Transform().WorldRect().center());
+        engine.System<engine::ui::EventSystem>().PointerDown(pixels);
+        Frame();
+        engine.System<engine::ui::EventSystem>().PointerUp(pixels);
+        Frame();
+    }
+    /// The events sent since the given count of events.
+    Journal Since(std::size_t count) const {
+        const Journal all = Events();
+        return Journal(all.begin() + static_cast<long>(std::min(count, all.size())), all.end());
     }
     engine::native::RecordingBackend* native = nullptr;
 };
@@ -120,6 +144,46 @@ TEST_F(AnalyticsFlow, TwoGameScreensOverlappingAfterHomeCountEachEventOnce) {
     EXPECT_EQ(Count("GameOverNewRecordDialogShow"), 1);
     EXPECT_EQ(Count("SafeBoxUsedCountPerSession"), 1);
     EXPECT_EQ(AnalyticLoggingData::GameOverWithBestScoreCount(), 1);
+}
+
+TEST_F(AnalyticsFlow, ThePauseDialogReportsItsSwitchesAndAConfirmedRestartInOrder) {
+    Store().SetString("GAME_SESSION_DATA_PREF", Record({"##......."}, {1, 2, 7}, -1, 42, 50));
+    Store().SetInt("SAFE_BOX_USED_IN_CURRENT_SESSION_PREF", 1);
+    Start();
+    Click("PlayButton");
+    Seconds(1.5f);
+    std::size_t before = Events().size();
+    Click("PauseButton");
+    Seconds(1.1f);
+    ClickIn(Open<screens::PauseDialog>(), "MusicButton");
+    ClickIn(Open<screens::PauseDialog>(), "MusicButton");
+    EXPECT_EQ(Since(before), (Journal{"GameScreenPauseClick", "PauseDialogShow",
+                                      R"(MusicDeactivate {"placement":"PauseDialog"})",
+                                      R"(MusicActivate {"placement":"PauseDialog"})"}));
+    before = Events().size();
+    ClickIn(Open<screens::PauseDialog>(), "RestartButton");
+    Seconds(1.1f);
+    ClickIn(Open<screens::RestartConfirmationDialog>(), "RestartButton");
+    const Journal restart = Since(before);
+    ASSERT_EQ(restart.size(), 6u) << ::testing::PrintToString(restart);
+    EXPECT_EQ(restart[0], "PauseDialogRestartClick");
+    EXPECT_EQ(restart[1], "PauseDialogRestartConfirm");
+    EXPECT_EQ(restart[2].rfind(R"(GameSessionFinish {"placement":"PauseDialog",)", 0), 0u)
+        << restart[2];
+    EXPECT_EQ(restart[3], R"(GameScreenShow {"placement":"PauseDialog","newGame":"True"})");
+    EXPECT_EQ(restart[4], R"(SafeBoxUsedCountPerSession {"times":"1"})");
+    EXPECT_EQ(restart[5], R"(GameSessionStart {"placement":"PauseDialog","newGame":"True"})");
+}
+
+TEST_F(AnalyticsFlow, SwitchesChangedOutsideTheTwoDialogsSendNoEventButReachTheSupportChannel) {
+    Start();
+    Seconds(0.5f);
+    native->ClearCalls();
+    Resolve<persistence::ISettingsData>().SetIsMusicOn(false);
+    EXPECT_TRUE(Events().empty());
+    ASSERT_EQ(native->Calls().size(), 1u);
+    EXPECT_EQ(native->Calls()[0].method, "updateMusicIsOn");
+    EXPECT_EQ(native->Calls()[0].arguments, (engine::native::Arguments{false}));
 }
 
 }  // namespace
