@@ -315,3 +315,67 @@ TEST(DialogWorstMoment, EveryActAtEveryFrameOfThePauseDialogsLife) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings dialog opens (frame 0), its close is pressed (frames 60-61) and it slides out;
+// a press lands on its close, its sound row or the screen under it at one frame.
+enum class SettingsAct { PressCloseAgain, PressSound, PressUnder };
+
+struct SettingsScenario : fixtures::DialogAssembly {
+    void TestBody() override {}
+
+    void Run(SettingsAct act, int frame) {
+        int closes = 0;
+        events->SettingsScreen_Close_Pressed.Subscribe(
+            common::Callback<>::Lambda(this, [&closes] { ++closes; }));
+        auto* dialog = Screens().CreateScreen<SettingsDialog>(true);
+        dialog->Install();
+        const float rest = 500 / 192.f;  // the content enters from 500 units to the left
+        const engine::Vector2 close = Where(*dialog, "CloseButton") + engine::Vector2{rest, 0};
+        const engine::Vector2 sound =
+            Where(*dialog, "SoundEffectButton") + engine::Vector2{rest, 0};
+        bool openAtAct = false;
+        bool aliveAtAct = false;
+        for (int f = 0; f < 180; ++f) {
+            if (f == 60) {
+                Down(close);
+            } else if (f == 61) {
+                Up(close);
+            } else if (f == frame) {
+                openAtAct = Open<SettingsDialog>() != nullptr;
+                aliveAtAct = Alive<SettingsDialog>() > 0;
+                ClickAt(act == SettingsAct::PressCloseAgain ? close
+                        : act == SettingsAct::PressSound    ? sound
+                                                            : engine::Vector2{0, -4.6f});
+            } else {
+                Frame();
+            }
+        }
+        EXPECT_EQ(closes, 1) << "act at frame " << frame;
+        EXPECT_EQ(Alive<SettingsDialog>(), 0);
+        if (act == SettingsAct::PressSound && !openAtAct) {
+            EXPECT_TRUE(settings->sound.Value()) << "a closing dialog ignores its rows";
+        }
+        // The screen under it is one big button: any press reaches it once the dialog is gone.
+        EXPECT_EQ(pressesUnder, aliveAtAct ? 0 : 1) << "act at frame " << frame;
+    }
+};
+
+}  // namespace
+
+TEST(DialogWorstMoment, EveryPressAtEveryFrameOfTheSettingsDialogsLife) {
+    for (SettingsAct act :
+         {SettingsAct::PressCloseAgain, SettingsAct::PressSound, SettingsAct::PressUnder}) {
+        for (int frame = 0; frame < 130; ++frame) {
+            if (frame >= 59 && frame <= 61) {
+                continue;
+            }
+            SettingsScenario scenario;
+            scenario.Run(act, frame);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
