@@ -1,8 +1,12 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -34,20 +38,38 @@ constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
-// Faults of the file itself, which a fresh database cures. Locks held by another process, a
-// full disk or missing memory are not: moving the player's data aside would not help there.
-bool IsFileFault(int code) {
+// Damage to the file itself, which only a fresh database cures: SQLite says it is not a
+// database or is malformed, the integrity check fails, or the table is gone. Everything else (a
+// full disk, a read-only or missing directory, another process's lock, an I/O error) says
+// nothing about the player's data, which must stay where it is.
+bool IsDamage(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // at run time: the table or its columns are gone
+        case SQLITE_SCHEMA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Faults of the surroundings: the file cannot be written (or not even read) now, but may be on
+// the next start. The run goes on from a copy in memory.
+bool IsEnvironmentFault(int code) {
     if (code == SQLITE_IOERR_NOMEM) {
         return false;
     }
     switch (code & 0xff) {
-        case SQLITE_ERROR:  // at run time: the table or its columns are gone
-        case SQLITE_SCHEMA:
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
+        case SQLITE_FULL:
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_AUTH:
             return true;
         default:
             return false;
@@ -72,6 +94,64 @@ std::string Timestamp() {
     return text;
 }
 
+// The path as a URI's path: every byte but the unreserved ones percent-encoded.
+std::string UriPath(const fs::path& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri;
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
+// SQLite's message with the system's reason behind it: "disk I/O error" alone does not tell a
+// full disk from a broken one.
+std::string ErrorText(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    const bool fromSystem = code == SQLITE_IOERR || code == SQLITE_FULL ||
+                            code == SQLITE_CANTOPEN || code == SQLITE_READONLY;
+    if (const int error = sqlite3_system_errno(db); fromSystem && error != 0) {
+        text += std::string(" (") + std::strerror(error) + ")";
+    }
+    return text;
+}
+
+// What is wrong around the file, in words: SQLite's own message often names only the file.
+std::string Surroundings(const fs::path& directory) {
+    std::string found;
+    if (access(directory.c_str(), W_OK) != 0) {
+        found += "; the directory cannot be written: " + std::string(std::strerror(errno));
+    }
+    struct statvfs disk {};
+    if (statvfs(directory.c_str(), &disk) == 0 && disk.f_bavail == 0) {
+        found += "; the disk is full";
+    }
+    return found;
+}
+
+// What a stored value is, for a log line.
+std::string Describe(sqlite3_stmt* row) {
+    switch (sqlite3_column_type(row, 0)) {
+        case SQLITE_INTEGER:
+            return "the integer " + std::to_string(sqlite3_column_int64(row, 0));
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return {};  // no value: a NaN float, which reads as the default by design
+    }
+}
+
 int BindKey(sqlite3_stmt* statement, const std::string& key) {
     return sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
@@ -91,10 +171,10 @@ PreferenceStore::PreferenceStore(const fs::path& directory, app::Log& log)
         const Outcome opened = Open(_file.string());
         if (opened.code == SQLITE_OK) {
             _persistent = true;
-        } else if (IsFileFault(opened.code)) {
+        } else if (IsDamage(opened.code)) {
             Recover(opened.message);
         } else {
-            OpenInMemory("cannot open " + _file.string() + " (" + opened.message + ")");
+            Degrade(opened.message);
         }
     } catch (const std::exception& e) {
         OpenInMemory(std::string("cannot open ") + _file.string() + " (" + e.what() + ")");
@@ -107,16 +187,23 @@ PreferenceStore::~PreferenceStore() {
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) {
     std::int32_t result = defaultValue;
+    std::string found;
     Read(key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
+            found = Describe(row);
             return;
         }
         const sqlite3_int64 value = sqlite3_column_int64(row, 0);
         if (value >= std::numeric_limits<std::int32_t>::min() &&
             value <= std::numeric_limits<std::int32_t>::max()) {
             result = static_cast<std::int32_t>(value);
+        } else {
+            found = "the integer " + std::to_string(value);
         }
     });
+    if (!found.empty()) {
+        ReportUnreadable(key, found, "a 32-bit integer", std::to_string(defaultValue));
+    }
     return result;
 }
 
@@ -126,11 +213,17 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {
     float result = defaultValue;
+    std::string found;
     Read(key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) == SQLITE_FLOAT) {
             result = static_cast<float>(sqlite3_column_double(row, 0));
+        } else {
+            found = Describe(row);
         }
     });
+    if (!found.empty()) {
+        ReportUnreadable(key, found, "a real number", std::to_string(defaultValue));
+    }
     return result;
 }
 
@@ -141,12 +234,19 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
     std::string result = defaultValue;
+    std::string found;
     Read(key, [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             result.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        } else {
+            found = Describe(row);
         }
     });
+    if (!found.empty()) {
+        ReportUnreadable(key, found, "text",
+                         defaultValue.empty() ? "nothing" : "\"" + defaultValue + "\"");
+    }
     return result;
 }
 
@@ -171,6 +271,70 @@ void PreferenceStore::DeleteKey(const std::string& key) {
         }
         return Step(_delete, [](sqlite3_stmt*) {});
     });
+}
+
+std::string PreferenceStore::KeepCopy(const std::string& key) {
+    const std::string prefix = key + kCopyInfix;
+    // A value read at every start is kept once, not once a start.
+    std::string existing;
+    Run("copy", &key, [&] {
+        return Query(
+            "SELECT key FROM prefs WHERE substr(key, 1, length(?2)) = ?2 "
+            "AND value IS (SELECT value FROM prefs WHERE key = ?1) ORDER BY key LIMIT 1",
+            {key, prefix}, &existing);
+    });
+    if (!existing.empty()) {
+        return existing;
+    }
+    const std::string stamped = prefix + Timestamp();
+    std::string copy = stamped;
+    for (int n = 2; HasKey(copy); ++n) {
+        copy = stamped + "-" + std::to_string(n);
+    }
+    const bool copied = Run("copy", &key, [&] {
+        return Query("INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1",
+                     {key, copy}, nullptr);
+    });
+    return copied && HasKey(copy) ? copy : std::string();
+}
+
+void PreferenceStore::ReportUnreadable(const std::string& key, const std::string& found,
+                                       const char* wanted, const std::string& reads) {
+    if (!_reportedUnreadable.insert(key).second) {
+        return;
+    }
+    const std::string copy = KeepCopy(key);
+    std::string message = "Preference store: \"" + key + "\" holds " + found + ", not " + wanted +
+                          "; it reads as " + reads;
+    message += copy.empty() ? " (and no copy of it could be kept)"
+                            : ", and the stored value is kept as \"" + copy + "\"";
+    Report(app::LogType::Warning, message);
+}
+
+int PreferenceStore::Query(const char* sql, std::initializer_list<std::string> texts,
+                           std::string* firstColumn) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr);
+    int index = 1;
+    for (const std::string& text : texts) {
+        if (code == SQLITE_OK) {
+            code = sqlite3_bind_text64(statement, index++, text.data(), text.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+        }
+    }
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW && firstColumn != nullptr) {
+            if (const unsigned char* value = sqlite3_column_text(statement, 0)) {
+                *firstColumn = reinterpret_cast<const char*>(value);
+            }
+        }
+    }
+    if (!IsSuccess(code)) {
+        _lastError = ErrorText(_db);
+    }
+    sqlite3_finalize(statement);
+    return code;
 }
 
 void PreferenceStore::DeleteAll() {
@@ -228,11 +392,15 @@ bool PreferenceStore::Run(const char* action, const std::string* key, Op&& op) {
             return true;
         }
         std::string reason = _lastError.empty() ? sqlite3_errstr(code) : _lastError;
-        if (!_persistent || !IsFileFault(code)) {
+        if (!_persistent || !(IsDamage(code) || IsEnvironmentFault(code))) {
             failure(reason, "");
             return false;
         }
-        Recover(reason);
+        if (IsDamage(code)) {
+            Recover(reason);
+        } else {
+            Degrade(reason);
+        }
         if (_db != nullptr) {
             _lastError.clear();
             code = op();
@@ -241,7 +409,7 @@ bool PreferenceStore::Run(const char* action, const std::string* key, Op&& op) {
             }
             reason = _lastError.empty() ? sqlite3_errstr(code) : _lastError;
         }
-        failure(reason, " even after recovering the store");
+        failure(reason, _persistent ? " even after recovering the store" : "");
     } catch (const std::exception& e) {
         failure(e.what(), "");
     } catch (...) {
@@ -256,7 +424,7 @@ int PreferenceStore::Step(sqlite3_stmt* statement, OnRow&& onRow) {
     if (code == SQLITE_ROW) {
         onRow(statement);
     } else if (code != SQLITE_DONE) {
-        _lastError = sqlite3_errmsg(_db);
+        _lastError = ErrorText(_db);
     }
     // Ends the statement's read or write transaction; the keys it bound are not kept.
     sqlite3_reset(statement);
@@ -276,7 +444,10 @@ PreferenceStore::Outcome PreferenceStore::Open(const std::string& location) {
         return outcome;
     }
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    return Inspect(location, inMemory);
+}
 
+PreferenceStore::Outcome PreferenceStore::Inspect(const std::string& location, bool inMemory) {
     // Look before changing anything: a file that turns out not to be ours is moved aside as
     // it was. The first read also fails on a file that is not a database at all.
     std::string objects;
@@ -299,6 +470,9 @@ PreferenceStore::Outcome PreferenceStore::Open(const std::string& location) {
                                           objects + " objects)"};
         } else {
             outcome = PrepareAll();
+            if ((outcome.code & 0xff) == SQLITE_ERROR) {
+                outcome = {SQLITE_NOTADB, "not a preference store (" + outcome.message + ")"};
+            }
         }
     }
 
@@ -343,6 +517,86 @@ void PreferenceStore::OpenInMemory(const std::string& why) {
         Report(app::LogType::Error, "Preference store: cannot open an in-memory database either (" +
                                         opened.message + "); nothing will be kept");
     }
+}
+
+void PreferenceStore::Degrade(const std::string& sqliteReason) {
+    Close(Sidecars::Keep);
+    _persistent = false;
+    const std::string reason = sqliteReason + Surroundings(_file.parent_path());
+    const Outcome copied = OpenCopy();
+    if (copied.code == SQLITE_OK) {
+        Report(app::LogType::Error,
+               "Preference store: cannot write to " + _file.string() + " (" + reason +
+                   "); the game goes on with the values it holds, but nothing is saved until a "
+                   "later start can write there. The file is left as it is.");
+        return;
+    }
+    if (IsDamage(copied.code)) {
+        Recover(copied.message);
+        return;
+    }
+    OpenInMemory("cannot use " + _file.string() + " (" + reason + ") nor read it (" +
+                 copied.message + "); the file is left as it is");
+}
+
+PreferenceStore::Outcome PreferenceStore::OpenCopy() {
+    // Read-only first, which sees the write-ahead log; then as an immutable file, which needs
+    // no lock and no shared memory (a full disk or a read-only directory allow neither) but
+    // reads only the main file. Damage reported by the immutable read is not trusted: another
+    // process may be writing the file under it.
+    sqlite3* source = nullptr;
+    Outcome read = OpenReadOnly("file:" + UriPath(_file) + "?mode=ro", source);
+    if (read.code != SQLITE_OK && !IsDamage(read.code)) {
+        read = OpenReadOnly("file:" + UriPath(_file) + "?immutable=1", source);
+        if (IsDamage(read.code)) {
+            read.code = SQLITE_CANTOPEN;
+        }
+    }
+    if (read.code != SQLITE_OK) {
+        return read;
+    }
+    int code = sqlite3_open_v2(
+        kInMemory, &_db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main");
+        if (backup == nullptr) {
+            code = sqlite3_errcode(_db);
+        } else {
+            sqlite3_backup_step(backup, -1);
+            code = sqlite3_backup_finish(backup);
+        }
+    }
+    Outcome outcome = code == SQLITE_OK ? Outcome{SQLITE_OK, {}} : Fail(code);
+    sqlite3_close_v2(source);
+    if (outcome.code == SQLITE_OK) {
+        outcome = Inspect(kInMemory, true);
+    } else {
+        Close();
+    }
+    return outcome;
+}
+
+PreferenceStore::Outcome PreferenceStore::OpenReadOnly(const std::string& uri, sqlite3*& source) {
+    source = nullptr;
+    int code = sqlite3_open_v2(
+        uri.c_str(), &source,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(source, kBusyTimeoutMs);
+        // Touches the file, so that a file that cannot be read fails here.
+        code =
+            sqlite3_exec(source, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (code == SQLITE_OK) {
+        return {SQLITE_OK, {}};
+    }
+    Outcome outcome{code, source != nullptr ? ErrorText(source) : sqlite3_errstr(code)};
+    sqlite3_close_v2(source);
+    source = nullptr;
+    return outcome;
 }
 
 void PreferenceStore::Close(Sidecars sidecars) {
@@ -483,7 +737,7 @@ PreferenceStore::Outcome PreferenceStore::QueryText(const char* sql, std::string
 }
 
 PreferenceStore::Outcome PreferenceStore::Fail(int code) {
-    std::string message = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
+    std::string message = _db != nullptr ? ErrorText(_db) : sqlite3_errstr(code);
     return {code, std::move(message)};
 }
 

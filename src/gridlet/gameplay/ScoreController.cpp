@@ -1,6 +1,21 @@
 #include "gridlet/gameplay/ScoreController.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace gridlet::gameplay {
+
+namespace {
+
+// Scores stop at the largest int instead of wrapping round to a negative number, which the
+// saved game would then refuse.
+int Saturate(std::int64_t value) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    return static_cast<int>(value > kMax ? kMax : value < kMin ? kMin : value);
+}
+
+}  // namespace
 
 void ScoreController::Install(int currentScore, int bestScore, bool bestScoreSubmitted) {
     _score.SetValue(currentScore);
@@ -9,7 +24,9 @@ void ScoreController::Install(int currentScore, int bestScore, bool bestScoreSub
 }
 
 void ScoreController::DoOnCombo(int columnsCount, int rowsCount) {
-    _streaks += 1;
+    if (_streaks < std::numeric_limits<int>::max()) {
+        _streaks += 1;
+    }
     const int s = _streaks;
     const PopupScore popup(GetComboType(columnsCount, rowsCount, s),
                            GetScore(columnsCount, rowsCount, s),
@@ -19,8 +36,8 @@ void ScoreController::DoOnCombo(int columnsCount, int rowsCount) {
 }
 
 int ScoreController::GetScore(int columns, int rows, int streak) {
-    const int lines = columns + rows;
-    return 10 * streak * lines * (lines + 1) / 2;
+    const std::int64_t lines = static_cast<std::int64_t>(columns) + rows;
+    return Saturate(10 * static_cast<std::int64_t>(streak) * (lines * (lines + 1) / 2));
 }
 
 ComboType ScoreController::GetComboType(int columns, int rows, int streak) {
@@ -35,7 +52,7 @@ int ScoreController::GetMultiplication(int columns, int rows, int streak) {
 }
 
 void ScoreController::UpdateScore(int score) {
-    _score.SetValue(_score.Value() + score);
+    _score.SetValue(Saturate(static_cast<std::int64_t>(_score.Value()) + score));
     if (_score.Value() > _bestScore.Value()) {
         _bestScore.SetValue(_score.Value());
         if (!_bestScoreSubmitted) {

@@ -77,6 +77,45 @@ std::optional<std::vector<int>> ReadList(const Json& value, const char* name) {
     return list;
 }
 
+// A record is two levels deep. Anything far deeper is no record, and building its tree would
+// recurse once per level in the JSON library (a stack overflow on a long enough text).
+constexpr std::size_t kMaxDepth = 16;
+
+// Checks nesting and syntax without building anything.
+class DepthLimit final : public nlohmann::json_sax<Json> {
+  public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        invalid = true;
+        return false;
+    }
+
+    bool tooDeep = false;
+    bool invalid = false;
+
+  private:
+    bool Enter() {
+        tooDeep = ++_depth > kMaxDepth;
+        return !tooDeep;
+    }
+    bool Leave() {
+        --_depth;
+        return true;
+    }
+    std::size_t _depth = 0;
+};
+
 Json WriteList(const std::optional<std::vector<int>>& list) {
     if (!list) {
         return nullptr;
@@ -97,12 +136,16 @@ std::string GameSessionData::Serialize() const {
 }
 
 GameSessionData GameSessionData::Deserialize(const std::string& text) {
-    // The parser is iterative, so a deeply nested text cannot exhaust the stack; without
-    // exceptions it returns a discarded value for text that is not JSON.
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    DepthLimit check;
+    (void)Json::sax_parse(text, &check);
+    if (check.tooDeep) {
+        throw GameSessionDataFormatError("the text is nested more than " +
+                                         std::to_string(kMaxDepth) + " levels deep");
+    }
+    if (check.invalid) {
         throw GameSessionDataFormatError("the text is not valid JSON");
     }
+    const Json root = Json::parse(text);
     if (!root.is_object()) {
         throw GameSessionDataFormatError(std::string("the text is a JSON ") + root.type_name() +
                                          ", not an object");

@@ -1,5 +1,7 @@
 #include "gridlet/persistence/GameSessionDataLoadService.h"
 
+#include <algorithm>
+
 #include "engine/app/Engine.h"
 #include "gridlet/persistence/GlobalGameSettings.h"
 
@@ -22,12 +24,19 @@ void GameSessionDataLoadService::Load() {
         damage = e.what();
     }
     if (!damage.empty()) {
+        // The first move would overwrite it: nothing the player had goes without a copy.
+        const std::string copy = _gameSessionDataSource.KeepCopy();
         engine::app::Engine::Current().GetLog().Error(
             "The saved game is damaged (" + damage +
-            "); a new game starts with the stored best score.");
+            "); a new game starts with the stored best score. " +
+            (copy.empty() ? std::string("No copy of the damaged record could be kept.")
+                          : "The damaged record is kept as \"" + copy + "\"."));
         _dataInteractionService.SetupDefault(GlobalGameSettings::BestScore());
         return;
     }
+    // A record can lag behind the stored best (a copy restored from a backup, an edit); the
+    // game shows and defends the true best.
+    record.BestScore = std::max(record.BestScore, GlobalGameSettings::BestScore());
     _dataInteractionService.Setup(record);
 }
 
@@ -36,7 +45,9 @@ void GameSessionDataLoadService::Save() {
 }
 
 void GameSessionDataLoadService::OnGameSessionFinished() {
-    GlobalGameSettings::SetBestScore(_dataInteractionService.GetBestScore());
+    // The stored best never goes down.
+    GlobalGameSettings::SetBestScore(
+        std::max(GlobalGameSettings::BestScore(), _dataInteractionService.GetBestScore()));
     _gameSessionDataSource.Delete();
 }
 

@@ -14,8 +14,8 @@ class GameSessionDataLoadService {
           _gameSessionDataSource(gameSessionDataSource) {}
 
     /// Restores the saved game, or sets up a fresh one (with the stored best score) when there
-    /// is none. A damaged record is logged as an error and also starts a fresh game; it is left
-    /// in the store until the first move overwrites it.
+    /// is none. A damaged record is logged as an error and also starts a fresh game; a copy of
+    /// it is kept (see IDataSource::KeepCopy) before the first move overwrites it.
     void Load();
     /// Writes the current position over the saved one.
     void Save();

@@ -15,6 +15,10 @@ class IDataSource {
     virtual void Delete() = 0;
     /// Whether the slot has ever been written, whatever it holds now.
     virtual bool IsDataExists() = 0;
+    /// Keeps a copy of what the slot holds now under a name of its own, so that a record the
+    /// game cannot use is not lost when it is overwritten. Returns that name; empty when
+    /// nothing could be kept.
+    virtual std::string KeepCopy() = 0;
 };
 
 }  // namespace gridlet::persistence

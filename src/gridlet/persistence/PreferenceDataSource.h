@@ -18,6 +18,7 @@ class PreferenceDataSource final : public IDataSource {
     void Save(const std::string& data) override { _store.SetString(_key, data); }
     void Delete() override { _store.SetString(_key, std::string()); }
     bool IsDataExists() override { return _store.HasKey(_key); }
+    std::string KeepCopy() override { return _store.KeepCopy(_key); }
 
     const std::string& Key() const { return _key; }
 

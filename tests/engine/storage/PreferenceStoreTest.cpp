@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <regex>
@@ -337,4 +338,68 @@ TEST_F(PreferenceStoreTest, WithNoUsableDirectoryValuesLiveInMemoryForTheRun) {
     EXPECT_EQ(store.GetString("GAME_SESSION_DATA_PREF"), "{}");
     EXPECT_EQ(store.GetInt("BEST_SCORE_PREFS"), 3);
     EXPECT_EQ(ReadFile(blocked), "x");
+}
+
+TEST_F(PreferenceStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptBeforeAnythingOverwritesIt) {
+    struct Case {
+        const char* sql;  // the stored value, as another program or an old version left it
+        const char* key;
+        const char* found;
+        std::function<void(PreferenceStore&)> read;  // reads the default
+    };
+    const Case cases[] = {
+        {"'1234'", "BEST_SCORE_PREFS", "holds text, not a 32-bit integer; it reads as 0",
+         [](PreferenceStore& s) { EXPECT_EQ(s.GetInt("BEST_SCORE_PREFS"), 0); }},
+        {"1234.5", "BEST_SCORE_PREFS", "holds a real number, not a 32-bit integer",
+         [](PreferenceStore& s) { EXPECT_EQ(s.GetInt("BEST_SCORE_PREFS"), 0); }},
+        {"1099511627776", "BEST_SCORE_PREFS",
+         "holds the integer 1099511627776, not a 32-bit integer",
+         [](PreferenceStore& s) { EXPECT_EQ(s.GetInt("BEST_SCORE_PREFS"), 0); }},
+        {"x'7B7D'", "GAME_SESSION_DATA_PREF", "holds a blob, not text; it reads as nothing",
+         [](PreferenceStore& s) { EXPECT_EQ(s.GetString("GAME_SESSION_DATA_PREF"), ""); }},
+        {"42", "GAME_SESSION_DATA_PREF", "holds the integer 42, not text",
+         [](PreferenceStore& s) { EXPECT_EQ(s.GetString("GAME_SESSION_DATA_PREF"), ""); }},
+        {"'61'", "GAME_SESSION_DURATION_PREF", "holds text, not a real number",
+         [](PreferenceStore& s) { EXPECT_EQ(s.GetFloat("GAME_SESSION_DURATION_PREF"), 0.f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        storage::testing::TempDirectory dir;
+        PreferenceStore(dir.Path(), log).SetInt("other", 1);
+        RunSql(dir.Path() / PreferenceStore::kFileName,
+               (std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.sql + ")").c_str());
+        log = app::Log();
+        log.SetEchoToStderr(false);
+        for (int start = 0; start < 2; ++start) {
+            PreferenceStore store(dir.Path(), log);
+            c.read(store);
+            c.read(store);
+            if (start == 1) {
+                store.SetInt(c.key, 7);  // the game writes over it
+            }
+        }
+        ASSERT_EQ(log.Recent().size(), 2u) << "once a run";
+        for (const auto& entry : log.Recent()) {
+            EXPECT_EQ(entry.type, app::LogType::Warning);
+            EXPECT_NE(entry.message.find(std::string("\"") + c.key + "\" " + c.found),
+                      std::string::npos)
+                << entry.message;
+        }
+        // One copy, however often it was read, holding exactly what was stored.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.Path() / PreferenceStore::kFileName).c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        const std::string sql = std::string("SELECT count(*), max(key), max(value = ") + c.sql +
+                                " AND typeof(value) = typeof(" + c.sql +
+                                ")) FROM prefs WHERE key LIKE '" + c.key + ".unreadable-%'";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(query, 0), 1);
+        EXPECT_EQ(sqlite3_column_int(query, 2), 1) << "the copy is the stored value";
+        const std::string copy = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+        EXPECT_NE(log.Recent()[0].message.find("kept as \"" + copy + "\""), std::string::npos)
+            << log.Recent()[0].message;
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+    }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "gridlet/gameplay/ScoreController.h"
+#include "gridlet/persistence/GameSessionData.h"
 
 using namespace gridlet;
 using gameplay::ComboType;
@@ -73,4 +75,23 @@ TEST(Scoring, InstallNotifiesAndKeepsTheStreak) {
     score.DoOnCombo(0, 1);
     EXPECT_EQ(score.Score().Value(), 20);
     EXPECT_EQ(seen, (std::vector<int>{0, 10, 0, 20}));
+}
+
+TEST(Scoring, TheScoreStopsAtTheLargestIntInsteadOfTurningNegative) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    ScoreController score;
+    score.Install(kMax - 5, kMax - 5, true);
+    score.DoOnShapePlaced(9);
+    EXPECT_EQ(score.Score().Value(), kMax);
+    EXPECT_EQ(score.BestScore().Value(), kMax);
+    score.DoOnCombo(3, 3);
+    EXPECT_EQ(score.Score().Value(), kMax);
+
+    EXPECT_EQ(ScoreController::GetScore(9, 9, kMax), kMax);
+    EXPECT_EQ(ScoreController::GetScore(9, 9, 2000000), kMax) << "10 × 2000000 × 171 > 2³¹";
+    // The saved record of such a game reads back as it was written.
+    const gridlet::persistence::GameSessionData saved(std::vector<int>(81, -1), std::vector<int>{1},
+                                                      -1, score.Score().Value(),
+                                                      score.BestScore().Value());
+    EXPECT_EQ(gridlet::persistence::GameSessionData::Deserialize(saved.Serialize()).Score, kMax);
 }

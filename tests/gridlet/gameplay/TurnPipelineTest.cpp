@@ -164,6 +164,7 @@ class RecordingSource final : public persistence::IDataSource {
     }
     void Delete() override { _source.Delete(); }
     bool IsDataExists() override { return _source.IsDataExists(); }
+    std::string KeepCopy() override { return _source.KeepCopy(); }
 
     std::vector<std::string> saved;
 

@@ -71,7 +71,10 @@ TEST(GameSessionRecord, TextThatIsNoRecordIsRefusedWithAReason) {
         {"", "not valid JSON"},
         {R"({"BoardCells":[0,)", "not valid JSON"},
         {"\xff\xfe{}", "not valid JSON"},
-        {std::string(100000, '['), "not valid JSON"},  // deep nesting must not exhaust the stack
+        // Deep nesting is refused before any tree is built, which would exhaust the stack.
+        {std::string(100000, '['), "nested more than 16 levels deep"},
+        {R"({"Score":1,"x":)" + std::string(90000, '[') + std::string(90000, ']') + "}",
+         "nested more than 16 levels deep"},
         {"[1,2,3]", "array, not an object"},
         {"null", "null, not an object"},
         {R"({"BoardCells":"0,-1"})", "BoardCells must be a list of integers, not a string"},

@@ -235,12 +235,27 @@ TEST_P(DamagedSession, StartsAFreshGameWithTheStoredBestScoreAndLogsAnError) {
         << log.back().message;
     EXPECT_NE(log.back().message.find(GetParam().reason), std::string::npos) << log.back().message;
     EXPECT_EQ(Errors(), 1);
+
+    // The record is kept aside, and stays when the first move overwrites the saved game.
+    const std::string& message = log.back().message;
+    const std::size_t from = message.find("kept as \"");
+    ASSERT_NE(from, std::string::npos) << message;
+    const std::size_t start = from + 9;
+    const std::string copy = message.substr(start, message.find('"', start) - start);
+    EXPECT_EQ(copy.rfind(std::string(persistence::GAME_SESSION_DATA_PREF) + ".unreadable-", 0), 0u)
+        << copy;
+    Session().Save();
+    EXPECT_NE(Stored(), GetParam().text);
+    EXPECT_EQ(preferences->GetString(copy), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, DamagedSession,
     ::testing::Values(
         DamagedCase{"NotJson", Record(Board(81)).substr(0, 150), "not valid JSON"},
+        DamagedCase{"DeeplyNested",
+                    Record(Board(81), std::string(90000, '[') + std::string(90000, ']')),
+                    "nested more than 16 levels deep"},
         DamagedCase{"NotAnObject", "[" + Record(Board(81)) + "]", "not an object"},
         DamagedCase{"BoardOfWrongType", Record(R"("full")"), "BoardCells must be a list"},
         DamagedCase{"ScoreOfWrongType", Record(Board(81), "[4,11]", "12.5"), "Score must be"},
@@ -254,3 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NegativeBestScore", Record(Board(81), "[4]", "3", "-1"),
                     "best score is negative"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SessionRestore, ARecordBehindTheStoredBestNeitherShowsNorStoresALowerBest) {
+    preferences->SetInt(persistence::BEST_SCORE_PREFS, 500);
+    Store(GameSessionData(Cells({"#........"}), std::vector<int>{4}, -1, 40, 40).Serialize());
+    Load();
+    EXPECT_EQ(score->Score().Value(), 40);
+    EXPECT_EQ(score->BestScore().Value(), 500);
+    EXPECT_FALSE(BestScoreSubmitted()) << "passing 500 is still a new best";
+    score->DoOnShapePlaced(5);
+    Session().OnGameSessionFinished();
+    EXPECT_EQ(preferences->GetInt(persistence::BEST_SCORE_PREFS, -1), 500);
+}
