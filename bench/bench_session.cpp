@@ -72,6 +72,7 @@ class MemorySource final : public persistence::IDataSource {
     void Save(const std::string& data) override { _data = data; }
     void Delete() override { _data.clear(); }
     bool IsDataExists() override { return true; }
+    std::string KeepCopy() override { return {}; }  // nothing to keep copies in
 
   private:
     std::string _data;
