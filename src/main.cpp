@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Options.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/InstanceLock.h"
 #include "gridlet/GameEntry.h"
 
 namespace {
@@ -37,6 +39,21 @@ int main(int argc, char** argv) {
         config.dataDir = engine::storage::DataDirectory::ResolveAndCreate(options.dataDir);
     } catch (const std::exception& e) {
         return Fail(options.dataDir.empty() ? kExitFailure : kExitBadArguments, e.what());
+    }
+    // A second game on the same directory would overwrite the first one's moves and best score.
+    const engine::storage::InstanceLock instanceLock(config.dataDir);
+    if (instanceLock.GetState() == engine::storage::InstanceLock::State::HeldElsewhere) {
+        std::string message =
+            "Gridlet is already running with the data directory " + config.dataDir.string();
+        if (instanceLock.Holder()) {
+            message += " (process " + std::to_string(*instanceLock.Holder()) + ")";
+        }
+        message += ". Switch to that game, or close it first; nothing was changed.";
+        return Fail(kExitFailure, message.c_str());
+    }
+    if (instanceLock.GetState() == engine::storage::InstanceLock::State::Unavailable) {
+        std::fprintf(stderr, "gridlet: %s; another game could use the same data directory.\n",
+                     instanceLock.Problem().c_str());
     }
     config.headless = options.headless;
     config.timeStep = options.timeStep;
