@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/app/Log.h"
@@ -54,6 +56,21 @@ TEST(FontLocator, TheVariableNamesTheFontAndAnUnreadableOneFallsBackWithAWarning
         EXPECT_NE(found, "/no/such/font.ttf");
         ASSERT_FALSE(log.Recent().empty());
         EXPECT_NE(log.Recent().front().message.find("/no/such/font.ttf"), std::string::npos);
+    }
+    {
+        // Readable, but no font: the score would not be drawn at all.
+        const std::string notAFont = ::testing::TempDir() + "gridlet-not-a-font.ttf";
+        std::ofstream(notAFont) << "just some text, not a font\n";
+        FontVariable named(notAFont.c_str());
+        log = app::Log();
+        log.SetEchoToStderr(false);
+        const std::string found = FindInterfaceFont(&log);
+        EXPECT_FALSE(found.empty());
+        EXPECT_NE(found, notAFont);
+        ASSERT_FALSE(log.Recent().empty());
+        EXPECT_NE(log.Recent().front().message.find("is not a font file"), std::string::npos)
+            << log.Recent().front().message;
+        std::remove(notAFont.c_str());
     }
 }
 

@@ -80,6 +80,18 @@ std::string Match(FcConfig* config, const std::string& family, bool bold, bool r
     return reinterpret_cast<const char*>(file);
 }
 
+// Whether FreeType, through fontconfig, finds a face in the file: a text file or an image named
+// by mistake would leave every label blank.
+bool IsFont(const char* file) {
+    int faces = 0;
+    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file), 0, nullptr, &faces);
+    if (face == nullptr) {
+        return false;
+    }
+    FcPatternDestroy(face);
+    return true;
+}
+
 }  // namespace
 
 std::string FindFontFile(const std::string& family, bool bold) {
@@ -88,12 +100,17 @@ std::string FindFontFile(const std::string& family, bool bold) {
 
 std::string FindInterfaceFont(app::Log* log) {
     if (const char* named = std::getenv("GRIDLET_FONT"); named != nullptr && *named != '\0') {
-        if (Readable(named)) {
+        if (!Readable(named)) {
+            Report(log, app::LogType::Warning,
+                   std::string("GRIDLET_FONT names '") + named +
+                       "', which cannot be read; using the default interface font instead.");
+        } else if (!IsFont(named)) {
+            Report(log, app::LogType::Warning,
+                   std::string("GRIDLET_FONT names '") + named +
+                       "', which is not a font file; using the default interface font instead.");
+        } else {
             return named;
         }
-        Report(log, app::LogType::Warning,
-               std::string("GRIDLET_FONT names '") + named +
-                   "', which cannot be read; using the default interface font instead.");
     }
     const Config config = LoadConfig();
     if (std::string path = Match(config.get(), "Comfortaa", true, true); !path.empty()) {
