@@ -15,6 +15,7 @@
 #include "gridlet/content/ShapeTemplates.h"
 #include "gridlet/content/SoundDesign.h"
 #include "gridlet/content/ThemeArt.h"
+#include "gridlet/content/TutorialTemplates.h"
 #include "gridlet/gameplay/CellSpriteProvider.h"
 #include "gridlet/gameplay/GameBoardCellSpawner.h"
 #include "gridlet/gameplay/ShapeProvider.h"
@@ -77,7 +78,7 @@ Template GameScreenTemplate() {
         root.AddComponent<screens::UniversalGameScreen>();
         root.AddComponent<screens::UniversalGameScreenAnimationController>();
         root.AddComponent<screens::GamePlayPrefabProvider>(
-            std::vector<Template>{PopupScoreTemplate()});
+            std::vector<Template>{PopupScoreTemplate(), TutorialOverlayTemplate()});
         root.AddComponent<screens::GamePlayContainerProvider>(&tutorial->Transform());
         const auto& sprites = DefaultCellSprites();
         root.AddComponent<gameplay::CellSpriteProvider>(sprites);

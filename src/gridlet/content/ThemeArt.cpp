@@ -151,6 +151,35 @@ SpritePtr TrophyIcon() {
         R"svg(<rect x="44" y="58" width="12" height="14" fill="#d9a53a"/><rect x="32" y="72" width="36" height="10" rx="4" fill="#d9a53a"/>)svg");
 }
 
+SpritePtr Hand() {
+    // The silhouette is every part drawn thick in ink, then every part filled on top: one clean
+    // outline round the whole hand. The curled fingers keep a thin line as knuckles.
+    const std::string parts =
+        R"svg(<rect x="50" y="50" width="20" height="42" rx="10"/>)svg"
+        R"svg(<rect x="66" y="56" width="19" height="40" rx="9.5"/>)svg"
+        R"svg(<rect x="80" y="64" width="17" height="36" rx="8.5"/>)svg"
+        R"svg(<ellipse cx="30" cy="90" rx="12" ry="21" transform="rotate(-32 30 90)"/>)svg"
+        R"svg(<rect x="26" y="60" width="71" height="62" rx="24"/>)svg"
+        R"svg(<rect x="30" y="4" width="22" height="84" rx="11"/>)svg";
+    return Svg(
+        "hand", 120, 150,
+        R"svg(<g fill="#2a2016" fill-opacity="0.22" transform="translate(5 7)">)svg" + parts +
+            R"svg(<rect x="34" y="116" width="56" height="28" rx="9"/></g>)svg"
+            R"svg(<g fill="#5b4a3a" stroke="#5b4a3a" stroke-width="9" stroke-linejoin="round">)svg" +
+            parts +
+            R"svg(</g><g fill="#fff7ea">)svg"
+            R"svg(<rect x="26" y="60" width="71" height="62" rx="24"/>)svg"
+            R"svg(<ellipse cx="30" cy="90" rx="12" ry="21" transform="rotate(-32 30 90)"/></g>)svg"
+            R"svg(<g fill="#fff7ea" stroke="#5b4a3a" stroke-width="3">)svg"
+            R"svg(<rect x="80" y="64" width="17" height="36" rx="8.5"/>)svg"
+            R"svg(<rect x="66" y="56" width="19" height="40" rx="9.5"/>)svg"
+            R"svg(<rect x="50" y="50" width="20" height="42" rx="10"/></g>)svg"
+            R"svg(<rect x="30" y="4" width="22" height="84" rx="11" fill="#fff7ea"/>)svg"
+            R"svg(<path d="M35 12 Q41 8 47 12" fill="none" stroke="#e9d6bd" stroke-width="3" stroke-linecap="round"/>)svg"
+            R"svg(<rect x="34" y="116" width="56" height="28" rx="9" fill="#6f9f58" stroke="#5b4a3a" stroke-width="5"/>)svg"
+            R"svg(<path d="M42 124 H82" stroke="#8fc273" stroke-width="4" stroke-linecap="round"/>)svg");
+}
+
 SpritePtr Card() {
     return Svg(
         "card", 200, 200,

@@ -21,6 +21,8 @@ SpritePtr HomeIcon();
 SpritePtr PauseIcon();
 SpritePtr RestartIcon();
 SpritePtr TrophyIcon();
+/// The hints' pointing hand: index finger up, its tip at (41, 4) of a 120 × 150 picture.
+SpritePtr Hand();
 /// A paper card for dialogs and the game-over desk, nine-sliceable.
 SpritePtr Card();
 /// The window icon: a small board with three blocks.

@@ -1,8 +1,8 @@
 #include "gridlet/screens/GameScreenScope.h"
 
 #include "gridlet/analytics/ObserverRegistrations.h"
-#include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/audio/GamePlayAudio.h"
+#include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/interaction/ComboPopup.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
@@ -14,6 +14,7 @@
 #include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/UniversalGameScreen.h"
+#include "gridlet/tutorials/TutorialRegistrations.h"
 
 namespace gridlet::screens {
 
@@ -34,6 +35,7 @@ void RegisterGameScreen(ContainerBuilder& builder) {
     BuildGameOver(builder);
     BuildRestartService(builder);
     BuildSaveLoadSystem(builder);
+    tutorials::BuildTutorial(builder);
     audio::BuildAudioSystem(builder);
     analytics::RegisterGameScreenObservers(builder);
     // Components with injection methods that no row names get their collaborators too.

@@ -13,8 +13,10 @@ namespace gridlet::fixtures {
 /// contents. Never the player's.
 class TempDataDirectory {
   public:
-    TempDataDirectory() {
-        std::string pattern = std::filesystem::temp_directory_path() / "gridlet-data-XXXXXX";
+    TempDataDirectory() : TempDataDirectory(std::filesystem::temp_directory_path()) {}
+    /// Under `base` instead (a memory file system, for tests that open hundreds of stores).
+    explicit TempDataDirectory(const std::filesystem::path& base) {
+        std::string pattern = base / "gridlet-data-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("Cannot create a temporary directory from " + pattern);
         }
