@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/TempDataDirectory.h"
 #include "gridlet/screens/CompositionRoot.h"
 #include "gridlet/screens/GamesEventsHolder.h"
@@ -33,6 +34,9 @@ class AppAssembly : public ::testing::Test {
         engine.System<engine::ui::Camera>().SetWindowPixels(1080, 1920);
         engine.SetSystem(
             std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
+        // A player who has seen the first-game hint: its dimming would take the tests' presses.
+        // Tests of the hint clear the flag.
+        Store().SetInt(persistence::INITIAL_TUTORIAL_SHOWN_PREFS, 1);
     }
 
     engine::storage::PreferenceStore& Store() {

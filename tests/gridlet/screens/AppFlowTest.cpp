@@ -6,7 +6,6 @@
 #include "gridlet/persistence/GlobalGameSettings.h"
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
-#include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/screens/GameOverScreen.h"
 #include "gridlet/screens/InGameBestScore.h"
@@ -24,9 +23,6 @@ using Journal = std::vector<std::string>;
 
 class AppFlow : public fixtures::AppAssembly {
   protected:
-    // A player who has seen the first-game hint: its dimming would take these tests' presses.
-    AppFlow() { Store().SetInt(persistence::INITIAL_TUTORIAL_SHOWN_PREFS, 1); }
-
     void Note(const std::string& what) { journal.push_back(what); }
     void ListenToSessionStarts() {
         Events().GameSessionStart_Event.Subscribe(common::Callback<InGameScreen, bool>::Lambda(
