@@ -101,6 +101,8 @@ void ShapeHolderTutorial::ShowTutorial() {
     overlay->Init(0, 0);
     // Invisible, the dimming must not stop the player from parking the shape.
     overlay->SetBackgroundCatchesPresses(false);
+    // Nothing is raised: a dialog opened over the game (pause) must cover the hand.
+    overlay->DrawInScreenOrder();
     overlay->SetHandVertical();
     _cancellationTokenSource = std::make_shared<CancellationSource>(
         CancellationSource::CreateLinked({_scopeCancellation}));

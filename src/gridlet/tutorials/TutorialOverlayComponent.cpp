@@ -42,6 +42,14 @@ void TutorialOverlayComponent::Awake() {
     hand->SetSortingLayerID(own->SortingLayerID());
 }
 
+void TutorialOverlayComponent::DrawInScreenOrder() {
+    for (engine::scene::SceneObject* object : {&GetObject(), &_handImage->GetObject()}) {
+        if (auto* canvas = object->GetComponent<engine::ui::Canvas>()) {
+            canvas->SetOverrideSorting(false);
+        }
+    }
+}
+
 void TutorialOverlayComponent::OnDestroy() {
     _hand.Kill();
 }

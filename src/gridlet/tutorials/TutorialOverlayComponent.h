@@ -58,6 +58,11 @@ class TutorialOverlayComponent final : public engine::scene::Component {
     /// unless told otherwise.
     void SetBackgroundCatchesPresses(bool catches) { _background->SetRaycastTarget(catches); }
 
+    /// Drops the overlay's own place above everything: it then draws just above the rest of
+    /// its screen, and screens opened over the game (a dialog) cover it. For a hint that raises
+    /// nothing above a dimming.
+    void DrawInScreenOrder();
+
     engine::ui::Image& Background() const { return *_background; }
     engine::scene::RectTransform& HandRectTransform() const { return *_handRectTransform; }
     engine::ui::Image& HandImage() const { return *_handImage; }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/tween/Ease.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Graphic.h"
 #include "gridlet/tutorials/TutorialAssembly.h"
 
 using namespace gridlet;
@@ -64,6 +67,22 @@ TEST_F(ShapeHolderTutorialTest, ATiltedHandOnlyFadesInOverTheFirstShape) {
     Seconds(overlay->Duration());
     EXPECT_FLOAT_EQ(overlay->HandImage().Alpha(), 1.f);
     EXPECT_FLOAT_EQ(overlay->Background().Alpha(), 0.f);
+}
+
+TEST_F(ShapeHolderTutorialTest, AScreenOpenedOverTheGameCoversTheHand) {
+    Show();
+    Seconds(1);
+    // A dialog: a later screen beside the game screen.
+    auto* dialog = content::build::AddImage(*content::build::Fill(*canvas, "PauseDialog"), nullptr,
+                                            {1, 1, 1, 1}, true);
+    const std::vector<engine::ui::Graphic*> order = engine::ui::CollectDrawOrder(engine.GetScene());
+    const auto at = [&](const engine::ui::Graphic* g) {
+        return std::find(order.begin(), order.end(), g) - order.begin();
+    };
+    EXPECT_LT(at(&Overlay()->HandImage()), at(dialog));
+    EXPECT_GT(at(&Overlay()->HandImage()),
+              at(SlotShape(0)->GetObject().GetComponent<engine::ui::Image>()))
+        << "the hand is above the game itself";
 }
 
 TEST_F(ShapeHolderTutorialTest, TheHandStartsSlowlyTowardsTheHolderAndComesBackWithTheDefaultEase) {
