@@ -46,10 +46,11 @@ TEST_F(GameBinary, APlayADropAndHomeAreRecordedInTheAnalyticsLog) {
         R"(MainScreenPlayClick {"newGame":"True"})",
         R"(GameScreenShow {"placement":"MainScreen","newGame":"True"})",
         R"(GameSessionStart {"placement":"MainScreen","newGame":"True"})",
+        "InstructionShow",
         "GameScreenHomeClick",
         R"(MainScreenShow {"placement":"GameScreen"})",
     };
-    // Tutorials may add their own events between these; the order of these is fixed.
+    // Drops may add their own events between these; the order of these is fixed.
     std::size_t next = 0;
     for (const auto& event : events) {
         if (next < expected.size() && event == expected[next]) {

@@ -7,6 +7,8 @@
 #include "gridlet/screens/GameOverScreen.h"
 #include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/UniversalGameScreen.h"
+#include "gridlet/tutorials/IntroductionTutorial.h"
+#include "gridlet/tutorials/ShapeHolderTutorial.h"
 
 namespace gridlet::analytics {
 
@@ -189,6 +191,34 @@ void ShapeHolderTookOutObserverLogging::OnShapeLeftContainer(
         dynamic_cast<interaction::IShapeHolder*>(container) == &_shapeHolder) {
         _guard.Run([&] { _loggingService.Log("SafeBoxBlockIsTookOut"); });
     }
+}
+
+void ShapeHolderTutorialObserverLogging::Start() {
+    _shapeHolderTutorial.OnTutorialShow.Subscribe(
+        this, &ShapeHolderTutorialObserverLogging::OnTutorialShow);
+}
+
+void ShapeHolderTutorialObserverLogging::Dispose() {
+    _shapeHolderTutorial.OnTutorialShow.Unsubscribe(
+        this, &ShapeHolderTutorialObserverLogging::OnTutorialShow);
+}
+
+void ShapeHolderTutorialObserverLogging::OnTutorialShow() {
+    _guard.Run([&] { _loggingService.Log("SafeBoxTutorialShow"); });
+}
+
+void IntroductionTutorialObserverLogging::Start() {
+    _introductionTutorialService.OnTutorialShow.Subscribe(
+        this, &IntroductionTutorialObserverLogging::OnTutorialShow);
+}
+
+void IntroductionTutorialObserverLogging::Dispose() {
+    _introductionTutorialService.OnTutorialShow.Unsubscribe(
+        this, &IntroductionTutorialObserverLogging::OnTutorialShow);
+}
+
+void IntroductionTutorialObserverLogging::OnTutorialShow() {
+    _guard.Run([&] { _loggingService.Log("InstructionShow"); });
 }
 
 }  // namespace gridlet::analytics

@@ -17,6 +17,10 @@
 namespace gridlet::screens {
 class UniversalGameScreen;
 }
+namespace gridlet::tutorials {
+class IntroductionTutorialService;
+class ShapeHolderTutorial;
+}  // namespace gridlet::tutorials
 
 namespace gridlet::analytics {
 
@@ -167,6 +171,44 @@ class ShapeHolderTookOutObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     interaction::DragAndDropEngine& _dragAndDropEngine;
     ObserverGuard _guard{"ShapeHolderTookOutObserverLogging"};
+};
+
+/// "SafeBoxTutorialShow" when the holder hint appears.
+class ShapeHolderTutorialObserverLogging final : public engine::di::IStartable,
+                                                 public engine::di::IDisposable {
+  public:
+    ShapeHolderTutorialObserverLogging(ILoggingService& loggingService,
+                                       tutorials::ShapeHolderTutorial& shapeHolderTutorial)
+        : _loggingService(loggingService), _shapeHolderTutorial(shapeHolderTutorial) {}
+    void Start() override;
+    void Dispose() override;
+
+  private:
+    void OnTutorialShow();
+
+    ILoggingService& _loggingService;
+    tutorials::ShapeHolderTutorial& _shapeHolderTutorial;
+    ObserverGuard _guard{"ShapeHolderTutorialObserverLogging"};
+};
+
+/// "InstructionShow" when the first-game hint appears.
+class IntroductionTutorialObserverLogging final : public engine::di::IStartable,
+                                                  public engine::di::IDisposable {
+  public:
+    IntroductionTutorialObserverLogging(
+        ILoggingService& loggingService,
+        tutorials::IntroductionTutorialService& introductionTutorialService)
+        : _loggingService(loggingService),
+          _introductionTutorialService(introductionTutorialService) {}
+    void Start() override;
+    void Dispose() override;
+
+  private:
+    void OnTutorialShow();
+
+    ILoggingService& _loggingService;
+    tutorials::IntroductionTutorialService& _introductionTutorialService;
+    ObserverGuard _guard{"IntroductionTutorialObserverLogging"};
 };
 
 }  // namespace gridlet::analytics

@@ -6,6 +6,8 @@
 #include "gridlet/analytics/SessionObservers.h"
 #include "gridlet/screens/Startup.h"
 #include "gridlet/screens/UniversalGameScreen.h"
+#include "gridlet/tutorials/IntroductionTutorial.h"
+#include "gridlet/tutorials/ShapeHolderTutorial.h"
 
 namespace gridlet::analytics {
 
@@ -53,6 +55,10 @@ void RegisterGameScreenObservers(ContainerBuilder& builder) {
         .AsImplementedInterfaces<gameplay::IRestartHandler>();
     builder.RegisterEntryPoint<ComboAndScreenObserverLogging, gameplay::IScoreController&,
                                ILoggingService&>();
+    builder.RegisterEntryPoint<ShapeHolderTutorialObserverLogging, ILoggingService&,
+                               tutorials::ShapeHolderTutorial&>();
+    builder.RegisterEntryPoint<IntroductionTutorialObserverLogging, ILoggingService&,
+                               tutorials::IntroductionTutorialService&>();
     builder.RegisterEntryPoint<ShapeHolderTookOutObserverLogging, interaction::IShapeHolder&,
                                ILoggingService&, interaction::DragAndDropEngine&>();
     builder.RegisterEntryPoint<GameOverScreenObserverLogging, ILoggingService&, GamesEventsHolder&,

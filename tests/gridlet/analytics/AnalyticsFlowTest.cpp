@@ -186,5 +186,25 @@ TEST_F(AnalyticsFlow, SwitchesChangedOutsideTheTwoDialogsSendNoEventButReachTheS
     EXPECT_EQ(native->Calls()[0].arguments, (engine::native::Arguments{false}));
 }
 
+TEST_F(AnalyticsFlow, EachHintReportsItselfWhenItAppears) {
+    // A first game (the hint flag unset) in which only the holder can take the last shape:
+    // no 3 x 3 square fits and no line is full.
+    Store().SetInt("INITIAL_TUTORIAL_SHOWN_PREFS", 0);
+    std::vector<std::string> picture;
+    for (int r = 0; r < 9; ++r) {
+        std::string row;
+        for (int c = 0; c < 9; ++c) {
+            row += (r + c) % 3 == 0 ? '#' : '.';
+        }
+        picture.push_back(row);
+    }
+    Store().SetString("GAME_SESSION_DATA_PREF", Record(picture, {18}, -1, 12, 40));
+    Start();
+    Click("PlayButton");
+    Seconds(3.f);
+    EXPECT_EQ(Count("SafeBoxTutorialShow"), 1);
+    EXPECT_EQ(Count("InstructionShow"), 1);
+}
+
 }  // namespace
 }  // namespace gridlet::analytics
