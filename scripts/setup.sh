@@ -9,6 +9,7 @@ packages=(
   fonts-comfortaa fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev libxtst-dev sqlite3
+  clang libclang-rt-dev
   openjdk-17-jdk-headless
 )
 

@@ -13,3 +13,11 @@ echo "== normal build"
 echo "== sanitizer build"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGRIDLET_SANITIZE=ON -DGRIDLET_BENCH=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+
+# A minute of random input for each reader of outside data (GRIDLET_FUZZ_SECONDS=0 skips it).
+fuzz_seconds="${GRIDLET_FUZZ_SECONDS:-60}"
+if [ "$fuzz_seconds" != 0 ]; then
+  for target in session_record input_script; do
+    JOBS="$jobs" "$root/scripts/fuzz.sh" "$target" "$fuzz_seconds"
+  done
+fi
