@@ -51,6 +51,10 @@ std::string Quote(std::string_view word) {
 }  // namespace
 
 InputScript InputScript::Parse(std::string_view text, const std::string& sourceName) {
+    // Editors on some systems start UTF-8 text with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     InputScript script;
     int lineNumber = 0;
     double lastTime = 0;
@@ -157,13 +161,31 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
 }
 
 InputScript InputScript::Load(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw InputScriptError(
+            "Cannot read the input script " + path.string() + ": it is a directory", 0);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw InputScriptError("Cannot read the input script " + path.string(), 0);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    // Read up to one byte past the limit: an endless source (/dev/zero) stops there too.
+    std::string text;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) {
+            throw InputScriptError(
+                "Cannot read the input script " + path.string() + ": it is larger than " +
+                    std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB (or endless)",
+                0);
+        }
+    }
+    if (in.bad()) {
+        throw InputScriptError("Cannot read the input script " + path.string(), 0);
+    }
+    return Parse(text, path.string());
 }
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, Actions actions)

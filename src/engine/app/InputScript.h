@@ -42,8 +42,13 @@ class InputScriptError : public std::runtime_error {
 /// backwards, a `down` needs its `up` before the next `down`, and an `up` needs a `down`.
 class InputScript {
   public:
+    /// A script longer than this is no script: Load refuses it before parsing.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+
+    /// A leading UTF-8 byte-order mark is skipped.
     static InputScript Parse(std::string_view text, const std::string& sourceName = "input script");
-    /// Throws InputScriptError when the file cannot be read or a line is bad.
+    /// Throws InputScriptError when the file cannot be read (a directory, a file larger than
+    /// kMaxFileBytes or an endless one) or a line is bad.
     static InputScript Load(const std::filesystem::path& path);
 
     const std::vector<ScriptEvent>& Events() const { return _events; }

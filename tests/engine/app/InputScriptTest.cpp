@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,8 +87,43 @@ TEST(InputScriptParser, BadLinesNameTheirLineNumber) {
     }
 }
 
-TEST(InputScriptParser, AMissingFileIsAnError) {
-    EXPECT_THROW(InputScript::Load("/nonexistent/gridlet.script"), InputScriptError);
+TEST(InputScriptParser, FilesThatAreNoScriptAreRefusedWithAReason) {
+    const std::filesystem::path dir = ::testing::TempDir();
+    const std::filesystem::path big = dir / "gridlet-too-big.script";
+    { std::ofstream(big) << "1 quit\n"; }
+    std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);  // sparse: fast to make
+    struct Case {
+        std::filesystem::path file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/nonexistent/gridlet.script", "Cannot read the input script /nonexistent"},
+        {dir, "it is a directory"},
+        {"/dev/zero", "larger than 64 MiB (or endless)"},
+        {big, "larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)InputScript::Load(c.file);
+            ADD_FAILURE() << "accepted " << c.file;
+        } catch (const InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove(big);
+}
+
+TEST(InputScriptParser, AByteOrderMarkAtTheStartIsSkipped) {
+    const InputScript script = InputScript::Parse(
+        "\xEF\xBB\xBF"
+        "0.5 key escape\r\n1 quit\n");
+    ASSERT_EQ(script.Events().size(), 2u);
+    EXPECT_EQ(script.Events()[0].kind, Kind::Key);
+    EXPECT_EQ(script.Events()[0].time, 0.5);
+    EXPECT_THROW(InputScript::Parse("1 quit\n\xEF\xBB\xBF"
+                                    "2 quit\n"),
+                 InputScriptError)
+        << "only at the very start";
 }
 
 namespace {
