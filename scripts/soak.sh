@@ -18,30 +18,34 @@ trap 'rm -rf "$work"' EXIT
 data="$work/data"
 store="$data/prefs.sqlite3"
 
-# Play, then drags from the three slots to places all over the board, many of which land.
+# Play, then drags from the three panel slots to places all over the board, many of which land.
+# Each run sweeps the board from another start, so a game never stalls on the same misses.
 play="0 -1.25"
 script="$work/moves.script"
-{
-  echo "2.0 down $play"
-  echo "2.05 up $play"
-  t=3.5
-  RANDOM=7
-  for move in $(seq 1 60); do
-    slot=$(((move - 1) % 3))
-    sx=$(awk -v s="$slot" 'BEGIN { printf "%.3f", -2.005 + 2.005 * s }')
-    x=$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", -2 + 4 * r / 32767 }')
-    y=$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", -1.2 + 3.8 * r / 32767 }')
-    awk -v t="$t" -v sx="$sx" -v x="$x" -v y="$y" 'BEGIN {
-      printf "%.2f down %s -2.917\n", t, sx
-      printf "%.2f move %s -2.5\n", t + 0.1, sx
-      printf "%.2f move %s %s\n", t + 0.2, x, y
-      printf "%.2f move %s %.2f\n", t + 0.3, x, y + 0.01
-      printf "%.2f up %s %.2f\n", t + 0.4, x, y + 0.01
-    }'
-    t=$(awk -v t="$t" 'BEGIN { print t + 0.8 }')
-  done
-  echo "$t quit"
-} >"$script"
+write_script() {
+  awk -v offset="$1" -v play="$play" 'BEGIN {
+    printf "2.0 down %s\n2.05 up %s\n", play, play
+    t = 3.5
+    for (m = 0; m < 150; m++) {
+      sx = -2.03 + 1.3 * (m % 3)
+      k = (m * 7 + int(m / 3) + offset * 13) % 81
+      x = -2.448 + 0.544 * (k % 9 + 0.5)
+      y = 3.25 - 0.544 * (int(k / 9) + 0.5)
+      # Now and then a shape goes into the holder (a lone shape that fits nowhere must), and
+      # the held one comes out.
+      if (m % 10 == 9) { x = 1.98; y = -2.917 }
+      if (m % 10 == 4) sx = 1.98
+      printf "%.2f down %.2f -2.917\n", t, sx
+      printf "%.2f move %.2f -2.5\n", t + 0.1, sx
+      printf "%.2f move %.2f %.2f\n", t + 0.2, x, y
+      printf "%.2f move %.2f %.2f\n", t + 0.3, x, y + 0.01
+      printf "%.2f up %.2f %.2f\n", t + 0.4, x, y + 0.01
+      t += 0.8
+    }
+    printf "%.2f quit\n", t
+  }' >"$script"
+}
+write_script 0
 
 check="$work/check.script"
 printf '2.0 down %s\n2.05 up %s\n3.5 dump %s\n3.6 quit\n' "$play" "$play" "$work/scene.json" >"$check"
@@ -59,7 +63,7 @@ start=$(date +%s%N)
 "$game" --headless --data-dir "$work/timing" --input-script "$script" >/dev/null 2>&1
 length_ms=$((($(date +%s%N) - start) / 1000000))
 
-iterations=0 kills=0 failures=0 last_score="" last_best=0 seed=1
+iterations=0 kills=0 failures=0 saved=0 last_score="" last_best=0 last_record="" seed=1
 fail() {
   failures=$((failures + 1))
   echo "iteration $iterations: $*" >&2
@@ -67,6 +71,7 @@ fail() {
 for i in $(seq 1 "$n"); do
   iterations=$i
   seed=$((seed + 1))
+  write_script "$i"
   "$game" --headless --data-dir "$data" --seed "$seed" --input-script "$script" >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk -v r="$RANDOM" -v l="$length_ms" 'BEGIN { printf "%.3f", r / 32767 * l / 1000 }')"
@@ -82,6 +87,9 @@ for i in $(seq 1 "$n"); do
   fi
   integrity=$(sql "PRAGMA integrity_check")
   [ "$integrity" = ok ] || fail "integrity check: $integrity"
+  record=$(sql "SELECT value FROM prefs WHERE key = 'GAME_SESSION_DATA_PREF'")
+  [ "$record" = "$last_record" ] || saved=$((saved + 1))
+  last_record=$record
   score=$(record_score)
   best=$(best_score)
   if [ -n "$score" ] && [ -n "$last_score" ] && [ "$score" -lt "$last_score" ]; then
@@ -100,5 +108,5 @@ for i in $(seq 1 "$n"); do
   last_score=$score
   last_best=$best
 done
-echo "soak: $iterations iterations, $kills kills, $failures failures (a run lasts ${length_ms} ms; last saved score ${last_score:-none}, best $last_best)"
+echo "soak: $iterations iterations, $kills kills, $failures failures ($saved runs changed the saved game; a whole run lasts ${length_ms} ms; last saved score ${last_score:-none}, best $last_best)"
 [ "$failures" -eq 0 ]
