@@ -56,8 +56,12 @@ std::unique_ptr<Container> ContainerBuilder::Build(app::Engine& engine, Containe
             "This ContainerBuilder has already built its container; use a new builder.");
     }
     _built = true;
+    auto work = std::make_shared<async::ScopeWork>();
+    async::ScopeWork* workView = work.get();
+    RegisterInstance(std::move(work)).AsSelf();
     std::unique_ptr<Container> container(
         new Container(engine, parent, hierarchy, std::move(_registrations)));
+    container->_work = workView;
     try {
         container->RunBuildSteps(_autoInjectHierarchy, _autoInject);
     } catch (...) {
@@ -100,6 +104,17 @@ Container::Container(app::Engine& engine, Container* parent, scene::SceneObject*
 
 Container::~Container() {
     Dispose();
+}
+
+void Container::EndWork() {
+    for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
+        if (Container* child = it->Get()) {
+            child->EndWork();
+        }
+    }
+    if (_work != nullptr) {
+        _work->End();
+    }
 }
 
 void Container::RunBuildSteps(bool autoInjectHierarchy,
@@ -205,6 +220,7 @@ void Container::Dispose() {
         return;
     }
     _disposed = true;
+    Guarded([&] { EndWork(); });
     if (_startHook != 0) {
         _engine->RemoveHook(_startHook);
     }
@@ -228,6 +244,7 @@ void Container::Dispose() {
     while (!_created.empty()) {
         _created.pop_back();  // reverse order of creation: dependents go before what they use
     }
+    _work = nullptr;
     for (auto& r : _registrations) {
         r->instance = {};
     }

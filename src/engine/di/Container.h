@@ -8,6 +8,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/async/Cancellation.h"
+#include "engine/async/ScopeWork.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/di/Registration.h"
 #include "engine/di/Resolver.h"
@@ -47,6 +48,12 @@ class Container final : public Resolver, public scene::Trackable {
 
     /// Cancelled when the container is disposed.
     async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
+    /// The scope's asynchronous work, also resolvable as async::ScopeWork&. It ends first when
+    /// the container is disposed, children's before their parent's, so that its ending
+    /// callbacks still find every service of the scope.
+    async::ScopeWork& Work() { return *_work; }
+    /// Ends the work of the child containers, then this one's (see ScopeWork::End).
+    void EndWork();
     bool IsDisposed() const { return _disposed; }
     void Dispose();
 
@@ -111,6 +118,7 @@ class Container final : public Resolver, public scene::Trackable {
     std::vector<StepTarget<IAsyncStartable>> _asyncStartables;
     std::vector<StepTarget<ITickable>> _tickables;
     async::CancellationSource _lifetime;
+    async::ScopeWork* _work = nullptr;  // owned by its registration
     app::Engine::HookId _startHook = 0;
     app::Engine::HookId _tickHook = 0;
     bool _disposed = false;

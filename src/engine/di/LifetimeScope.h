@@ -26,6 +26,13 @@ class LifetimeScope : public scene::Component {
 
     /// Null before the creation step and after destruction.
     Container* GetContainer() const { return _container.get(); }
+    /// Ends the scope's work (Container::EndWork) before the scope itself: a screen that
+    /// starts to close.
+    void EndWork() {
+        if (_container) {
+            _container->EndWork();
+        }
+    }
 
   protected:
     virtual void Configure(ContainerBuilder& builder) { (void)builder; }

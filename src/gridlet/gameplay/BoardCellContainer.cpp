@@ -80,9 +80,16 @@ void BoardCellContainer::DestroyCell(engine::scene::RectTransform& destructionPo
     _clearing = cell;
     engine::scene::RectTransform* cellTransform = &cell->RectTransform();
     engine::scene::RectTransform* pool = &destructionPool;
-    // The cell leaves the container only when the shrink starts, on the next tween update.
+    const engine::scene::Weak<interaction::ShapeCell> shrinking(cell);
+    // The cell leaves the container only when the shrink starts, on the next tween update; its
+    // placing motion (towards local zero, the pool's centre once re-parented) ends there too.
     engine::tween::DOScale(*cellTransform, {0, 0, 0}, 0.3f)
-        .OnStart([cellTransform, pool] { cellTransform->SetParent(&pool->GetObject(), true); })
+        .OnStart([cellTransform, pool, shrinking] {
+            if (interaction::ShapeCell* c = shrinking.Get()) {
+                c->StopPlacement();
+            }
+            cellTransform->SetParent(&pool->GetObject(), true);
+        })
         .OnComplete(
             [cellTransform] { cellTransform->GetScene().Destroy(&cellTransform->GetObject()); });
 }

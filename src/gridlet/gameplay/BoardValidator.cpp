@@ -6,11 +6,13 @@
 namespace gridlet::gameplay {
 
 engine::async::Task<> BoardValidator::Validate_async(interaction::IDropContainer* dropContainer) {
-    // The board's drop container is the presenter; the cast is made before the wait, while the
-    // container is certainly alive.
-    const bool ontoBoard = dynamic_cast<BoardPresenter*>(dropContainer) != nullptr;
     co_await engine::async::NextFrame(_lifetime.Token());
-    if (ontoBoard) {
+    Validate(dropContainer);
+}
+
+void BoardValidator::Validate(interaction::IDropContainer* dropContainer) {
+    // The board's drop container is the presenter; the containers live in this scope.
+    if (dynamic_cast<BoardPresenter*>(dropContainer) != nullptr) {
         _lineDroppingService.CheckBoard(_gameBoard.CellContainers());
     }
 }

@@ -15,6 +15,7 @@ class BoardValidator final : public IValidator {
     ~BoardValidator() override { _lifetime.Cancel(); }
 
     engine::async::Task<> Validate_async(interaction::IDropContainer* dropContainer) override;
+    void Validate(interaction::IDropContainer* dropContainer) override;
 
   private:
     IGameBoard& _gameBoard;

@@ -18,6 +18,8 @@ class GameBoardValidationController {
 
     /// Each validator starts when the previous one has finished.
     engine::async::Task<> ValidateComponents_async(interaction::IDropContainer* dropContainer);
+    /// In the order they run.
+    const std::vector<IValidator*>& Validators() const { return _validators; }
 
   private:
     std::vector<IValidator*> _validators;

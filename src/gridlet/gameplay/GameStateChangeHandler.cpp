@@ -1,23 +1,103 @@
 #include "gridlet/gameplay/GameStateChangeHandler.h"
 
+#include <utility>
+
+#include "engine/app/Engine.h"
+#include "engine/async/Waits.h"
+
 namespace gridlet::gameplay {
 
-void GameStateChangeHandler::OnObjectInserted(interaction::IDropContainer* dropContainer) {
-    engine::async::Forget(OnObjectInserted_async(dropContainer));
+GameStateChangeHandler::GameStateChangeHandler(
+    GameBoardValidationController& gameBoardValidationController,
+    GameStatusConditionNotifier& gameStatusConditionNotifier,
+    persistence::GameSessionDataLoadService& gameSessionDataLoadService,
+    engine::async::ScopeWork& work)
+    : _gameStatusConditionNotifier(gameStatusConditionNotifier),
+      _gameBoardValidationController(gameBoardValidationController),
+      _gameSessionDataLoadService(gameSessionDataLoadService),
+      _work(work),
+      _onEnding(work.OnEnding([this] { FinishPendingTurns(); })) {}
+
+void GameStateChangeHandler::OnObjectInserting(interaction::IDropContainer* dropContainer) {
+    _turns.push_back({dropContainer, false, 0});
 }
 
-engine::async::Task<> GameStateChangeHandler::OnObjectInserted_async(
-    interaction::IDropContainer* dropContainer) {
-    // Copied into the frame: the token says whether this handler (and its scope) still exists
-    // after each wait; the collaborators share that scope.
-    const engine::async::CancellationToken alive = _lifetime.Token();
-    GameStatusConditionNotifier* notifier = &_gameStatusConditionNotifier;
-    persistence::GameSessionDataLoadService* session = &_gameSessionDataLoadService;
+void GameStateChangeHandler::OnObjectInserted(interaction::IDropContainer* dropContainer) {
+    bool announced = false;
+    for (Turn& turn : _turns) {
+        if (!turn.notified && turn.container == dropContainer) {
+            turn.notified = true;
+            announced = true;
+            break;
+        }
+    }
+    if (!announced) {
+        _turns.push_back({dropContainer, true, 0});
+    }
+    if (!_running) {
+        _work.Spawn(RunTurns_async());
+    }
+}
 
-    co_await _gameBoardValidationController.ValidateComponents_async(dropContainer);
-    alive.ThrowIfCancellationRequested();
-    session->Save();
-    co_await notifier->HandleState_async();
+engine::async::Task<> GameStateChangeHandler::RunTurns_async() {
+    _running = true;
+    // Also when the scope's work ends and destroys this frame at a wait.
+    struct Running {
+        bool& flag;
+        bool handedOver = false;
+        ~Running() {
+            if (!handedOver) {
+                flag = false;
+            }
+        }
+    } running{_running};
+    const std::vector<IValidator*>& validators = _gameBoardValidationController.Validators();
+    while (!_turns.empty()) {
+        Turn& turn = _turns.front();
+        try {
+            while (turn.stepsDone < validators.size()) {
+                co_await validators[turn.stepsDone]->Validate_async(turn.container);
+                ++turn.stepsDone;
+            }
+        } catch (const engine::async::OperationCanceled&) {
+            throw;
+        } catch (...) {
+            // That turn ends; the later ones run in a pipeline of their own.
+            _turns.pop_front();
+            if (!_turns.empty()) {
+                running.handedOver = true;
+                _work.Spawn(RunTurns_async());
+            }
+            throw;
+        }
+        _turns.pop_front();
+        if (!_turns.empty()) {
+            continue;  // a later drop changed the board: its turn saves and judges
+        }
+        _gameSessionDataLoadService.Save();
+        co_await engine::async::NextFrame(_work.Token());
+        if (_turns.empty()) {
+            _gameStatusConditionNotifier.HandleState();
+        }
+    }
+}
+
+void GameStateChangeHandler::FinishPendingTurns() {
+    if (_turns.empty()) {
+        return;
+    }
+    const std::vector<IValidator*>& validators = _gameBoardValidationController.Validators();
+    try {
+        for (Turn& turn : std::exchange(_turns, {})) {
+            for (std::size_t step = turn.stepsDone; step < validators.size(); ++step) {
+                validators[step]->Validate(turn.container);
+            }
+        }
+        _gameSessionDataLoadService.Save();
+    } catch (const std::exception& e) {
+        // The game is being left: say so, and leave the saved game as it was.
+        engine::app::Engine::Current().GetLog().Exception(e);
+    }
 }
 
 }  // namespace gridlet::gameplay

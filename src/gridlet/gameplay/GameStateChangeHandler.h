@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
+
 #include "engine/async/Cancellation.h"
+#include "engine/async/ScopeWork.h"
 #include "engine/async/Task.h"
 #include "gridlet/gameplay/GameBoardValidationController.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
@@ -9,29 +13,46 @@
 
 namespace gridlet::gameplay {
 
-/// Starts the turn pipeline after every successful drop: validators, save, status check.
+/// Runs the turn pipeline after every successful drop: validators, save, status check.
+///
+/// One turn at a time: a drop made while an earlier turn still runs waits for it, and only the
+/// last turn of such a run saves and judges the board (an earlier one would see the later
+/// drop's full lines still on the board). Leaving the game (the scope's work ends: Home,
+/// quitting) finishes the pending turns at once and saves, without the status check.
 class GameStateChangeHandler final : public interaction::IObjectInsertedListener {
   public:
     GameStateChangeHandler(GameBoardValidationController& gameBoardValidationController,
                            GameStatusConditionNotifier& gameStatusConditionNotifier,
-                           persistence::GameSessionDataLoadService& gameSessionDataLoadService)
-        : _gameStatusConditionNotifier(gameStatusConditionNotifier),
-          _gameBoardValidationController(gameBoardValidationController),
-          _gameSessionDataLoadService(gameSessionDataLoadService) {}
-    ~GameStateChangeHandler() override { _lifetime.Cancel(); }
+                           persistence::GameSessionDataLoadService& gameSessionDataLoadService,
+                           engine::async::ScopeWork& work);
     GameStateChangeHandler(const GameStateChangeHandler&) = delete;
     GameStateChangeHandler& operator=(const GameStateChangeHandler&) = delete;
 
-    /// Fire and forget: each drop runs its own pipeline, and a failure in one of its steps ends
-    /// that pipeline and goes to the handler of unobserved failures.
+    void OnObjectInserting(interaction::IDropContainer* dropContainer) override;
+    /// Starts the pipeline when none runs. A failure in one of its steps ends that drop's turn
+    /// and goes to the handler of unobserved failures; the turns after it still run.
     void OnObjectInserted(interaction::IDropContainer* dropContainer) override;
-    engine::async::Task<> OnObjectInserted_async(interaction::IDropContainer* dropContainer);
+
+    /// A drop whose turn has not finished yet.
+    bool HasPendingTurn() const { return !_turns.empty(); }
 
   private:
+    struct Turn {
+        interaction::IDropContainer* container;
+        bool notified;
+        std::size_t stepsDone;
+    };
+
+    engine::async::Task<> RunTurns_async();
+    void FinishPendingTurns();
+
     GameStatusConditionNotifier& _gameStatusConditionNotifier;
     GameBoardValidationController& _gameBoardValidationController;
     persistence::GameSessionDataLoadService& _gameSessionDataLoadService;
-    engine::async::CancellationSource _lifetime;  // cancelled on destruction
+    engine::async::ScopeWork& _work;
+    std::deque<Turn> _turns;  // oldest first; references stay valid while turns are added
+    bool _running = false;
+    engine::async::CancellationRegistration _onEnding;
 };
 
 }  // namespace gridlet::gameplay

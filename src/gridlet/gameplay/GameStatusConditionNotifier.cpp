@@ -31,16 +31,20 @@ bool GameStatusConditionNotifier::IsShapeInHolderInsertable() {
 
 engine::async::Task<> GameStatusConditionNotifier::HandleState_async() {
     co_await engine::async::NextFrame(_lifetime.Token());
+    HandleState();
+}
+
+void GameStatusConditionNotifier::HandleState() {
     if (IsShapeInHolderInsertable() && !IsHolderCanReceiveShape()) {
-        co_return;
+        return;
     }
     const auto [insertable, notInsertable] = GetPanelInsertableShapesNumber();
     if (insertable >= 1) {
-        co_return;
+        return;
     }
     if (notInsertable == 1 && IsHolderCanReceiveShape()) {
         OnMoveShapeToHolder.Invoke();
-        co_return;
+        return;
     }
     OnGameOverStateEvent.Invoke();
 }

@@ -35,6 +35,8 @@ class GameStatusConditionNotifier {
     /// then raises one of the two events, or nothing when a move is left. Ends quietly, as
     /// cancelled, when this notifier is destroyed during the wait.
     engine::async::Task<> HandleState_async();
+    /// The check itself, on the board as it is now.
+    void HandleState();
 
   private:
     IGameBoard& _gameBoard;

@@ -4,8 +4,13 @@
 
 namespace gridlet::gameplay {
 
-engine::async::Task<> ShapeHolderValidator::Validate_async(interaction::IDropContainer*) {
+engine::async::Task<> ShapeHolderValidator::Validate_async(
+    interaction::IDropContainer* dropContainer) {
     co_await engine::async::NextFrame(_lifetime.Token());
+    Validate(dropContainer);
+}
+
+void ShapeHolderValidator::Validate(interaction::IDropContainer*) {
     _shapeHolder.SetIsShapeCanBeInserted(CanBePlacedOn(_gameBoard));
     _shapeHolder.InvalidateBackground();
 }

@@ -14,6 +14,7 @@ class ShapeHolderValidator final : public IValidator {
     ~ShapeHolderValidator() override { _lifetime.Cancel(); }
 
     engine::async::Task<> Validate_async(interaction::IDropContainer* dropContainer) override;
+    void Validate(interaction::IDropContainer* dropContainer) override;
 
   private:
     interaction::IShapeHolder& _shapeHolder;

@@ -4,8 +4,13 @@
 
 namespace gridlet::gameplay {
 
-engine::async::Task<> ShapePanelValidator::Validate_async(interaction::IDropContainer*) {
+engine::async::Task<> ShapePanelValidator::Validate_async(
+    interaction::IDropContainer* dropContainer) {
     co_await engine::async::NextFrame(_lifetime.Token());
+    Validate(dropContainer);
+}
+
+void ShapePanelValidator::Validate(interaction::IDropContainer*) {
     if (_shapePanel.IsAllContainersEmpty()) {
         _shapeGenerationManager.FillRandomShapes();
     } else {

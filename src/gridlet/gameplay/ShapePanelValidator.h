@@ -18,6 +18,7 @@ class ShapePanelValidator final : public IValidator {
     ~ShapePanelValidator() override { _lifetime.Cancel(); }
 
     engine::async::Task<> Validate_async(interaction::IDropContainer* dropContainer) override;
+    void Validate(interaction::IDropContainer* dropContainer) override;
 
   private:
     interaction::IShapePanel& _shapePanel;

@@ -31,6 +31,9 @@ void DragAndDropEngine::Build(DropContainersRegistry* dropContainersRegistry,
 }
 
 void DragAndDropEngine::SetFocussed(IDraggableObject* object) {
+    if (IDraggableObject* previous = FocussedObject(); previous != nullptr && previous != object) {
+        previous->OnDragEnded();
+    }
     _focussedObject = object;
     _focussedLife = dynamic_cast<engine::scene::Component*>(object);
 }
@@ -100,6 +103,9 @@ void DragAndDropEngine::OnPointerUp(engine::ui::PointerEventData&) {
     if (!target->Insert(focussed)) {
         SetFocussed(nullptr);
         return;
+    }
+    for (IObjectInsertedListener* listener : _insertedListeners) {
+        listener->OnObjectInserting(target);
     }
     NotifyInsertionListeners(focussed, target);
     OnObjectInsertedEvent.Invoke(target);

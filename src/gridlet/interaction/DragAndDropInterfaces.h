@@ -27,6 +27,9 @@ class IDraggableObject : public IOverContainerDragListener<IDropContainer> {
     virtual void OnRelease() = 0;
     /// Only when no pick-up container held the object.
     virtual void OnInserted(IDropContainer* fromContainer, IDropContainer* toDropContainer) = 0;
+    /// The object has left the player's hand, by whatever path (release, insertion, another
+    /// object picked up).
+    virtual void OnDragEnded() {}
 };
 
 /// A place that can report hovering and take a released object.
@@ -59,6 +62,9 @@ class IDropContainerProvider {
 class IObjectInsertedListener {
   public:
     virtual ~IObjectInsertedListener() = default;
+    /// At once, inside the pointer-up that inserted the object: a turn has begun.
+    virtual void OnObjectInserting(IDropContainer* /*dropContainer*/) {}
+    /// One frame later, once what the container destroyed in Insert is gone.
     virtual void OnObjectInserted(IDropContainer* dropContainer) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/app/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -62,17 +63,27 @@ void ShapeCell::PlayPlaceToBoardAnimation(engine::scene::RectTransform& cellCont
     self.SetParent(&cellContainer.GetObject(), true);
     const engine::Vector3 p = self.LocalPosition();
     self.SetLocalPosition({p.x, p.y, -1});
-    engine::tween::DOLocalMove(self, {0, 0, 0}, duration);
+    _placement.clear();
+    _placement.push_back(engine::tween::DOLocalMove(self, {0, 0, 0}, duration));
     const engine::Rect container = cellContainer.GetRect();
     const engine::Rect cell = self.GetRect();
-    engine::tween::DOScale(self, {container.width / cell.width, container.height / cell.height, 0},
-                           duration);
+    _placement.push_back(engine::tween::DOScale(
+        self, {container.width / cell.width, container.height / cell.height, 0}, duration));
     if (engine::ui::Image* shadow = _shadow.Get()) {
-        engine::ui::DOFade(shadow, 0, duration).OnComplete([&self, shadow] {
+        _placement.push_back(engine::ui::DOFade(shadow, 0, duration).OnComplete([&self, shadow] {
             const engine::Vector3 lp = self.LocalPosition();
             self.SetLocalPosition({lp.x, lp.y, 0});
             shadow->GetScene().Destroy(&shadow->GetObject());
-        });
+        }));
+    }
+}
+
+void ShapeCell::StopPlacement() {
+    for (const engine::tween::Tween& tween : std::exchange(_placement, {})) {
+        tween.Kill();
+    }
+    if (engine::ui::Image* shadow = _shadow.Get()) {
+        shadow->GetScene().Destroy(&shadow->GetObject());
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Weak.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 
 namespace gridlet::interaction {
@@ -26,6 +29,8 @@ class ShapeCell final : public engine::scene::Component {
     /// 90 degrees.
     void RandomiseTextureRotation();
     void PlayPlaceToBoardAnimation(engine::scene::RectTransform& cellContainer, float duration);
+    /// Ends the placing animation where it is, shadow included: the cell leaves its container.
+    void StopPlacement();
 
     engine::scene::RectTransform* Background() const { return _background; }
 
@@ -39,6 +44,7 @@ class ShapeCell final : public engine::scene::Component {
   private:
     engine::scene::RectTransform* _background;
     engine::scene::Weak<engine::ui::Image> _shadow;  // destroyed once the cell lands on the board
+    std::vector<engine::tween::Tween> _placement;
 };
 
 }  // namespace gridlet::interaction

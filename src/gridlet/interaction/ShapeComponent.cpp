@@ -61,6 +61,10 @@ const gameplay::Shape& ShapeComponent::ShapeModel() const {
 }
 
 void ShapeComponent::OnStartDragging() {
+    _dragged = true;
+    // Every slide of the shape (into its slot, back after a refused drop, into the holder)
+    // ends here: from now on the shape follows the pointer.
+    engine::tween::KillAll(&Transform());
     _restingSlide.Kill();
     _scaleTransformer->ZoomInToDraggableSize(kZoomDuration);
     _positionTransformer->AddBottomYOffset(ShapeID);
@@ -71,6 +75,7 @@ void ShapeComponent::OnPositionChanged(engine::Vector2 position) {
 }
 
 void ShapeComponent::OnRelease() {
+    _dragged = false;
     _positionTransformer->MoveTo({0, 0}, kZoomDuration);
     _scaleTransformer->ZoomOutToInitial(kZoomDuration);
 }

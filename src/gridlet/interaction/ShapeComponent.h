@@ -34,6 +34,9 @@ class ShapeComponent final : public engine::scene::Component, public IDraggableO
     void OnPositionChanged(engine::Vector2 position) override;
     void OnRelease() override;
     void OnInserted(IDropContainer* fromDropContainer, IDropContainer* toDropContainer) override;
+    void OnDragEnded() override { _dragged = false; }
+    /// In the player's hand: nothing but the pointer moves it.
+    bool IsDragged() const { return _dragged; }
     void OnContainerEnter(IDropContainer* dropContainer) override;
     void OnContainerExit(IDropContainer* dropContainer) override;
     void SetShapeIsValid(bool isValid);
@@ -55,6 +58,7 @@ class ShapeComponent final : public engine::scene::Component, public IDraggableO
     std::vector<ShapeCell*> _cells;  // below this object; they leave it only when it is destroyed
     engine::ui::CanvasGroup* _canvasGroup = nullptr;
     engine::tween::Tween _restingSlide;
+    bool _dragged = false;
 };
 
 }  // namespace gridlet::interaction

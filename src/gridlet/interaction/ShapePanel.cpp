@@ -85,10 +85,24 @@ void ShapePanel::SetIsShapeCanBeInserted(const ShapePredicate& canBeInserted) {
 }
 
 void ShapePanel::ReorderShapes() {
-    const std::vector<ShapeComponent*> shapes = GetShapes();
+    // A shape in the player's hand keeps its slot and is not moved; the others close the gaps
+    // among the remaining slots.
+    std::vector<ShapeContainer*> slots;
+    std::vector<ShapeComponent*> shapes;
+    for (ShapeContainer* slot : _shapeContainers) {
+        ShapeComponent* shape = nullptr;
+        const bool filled = slot->TryGetShapeComponent(shape);
+        if (filled && shape->IsDragged()) {
+            continue;
+        }
+        slots.push_back(slot);
+        if (filled) {
+            shapes.push_back(shape);
+        }
+    }
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         engine::scene::RectTransform& t = shapes[i]->RectTransform();
-        t.SetParent(&_shapeContainers[i]->RectTransform().GetObject(), true);
+        t.SetParent(&slots[i]->RectTransform().GetObject(), true);
         shapes[i]->SetRestingSlide(engine::tween::DOLocalMove(t, {0, 0, 0}, kSlideDuration));
     }
 }

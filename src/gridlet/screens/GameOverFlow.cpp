@@ -22,20 +22,41 @@ GameOverFlowConfig::GameOverFlowConfig(float noMoreMoveDuration,
     }
 }
 
-GameOverFlow::GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder)
-    : _screenService(screenService), _gamesEventsHolder(gamesEventsHolder) {}
+GameOverFlow::GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+                           engine::async::ScopeWork& work)
+    : _screenService(screenService), _gamesEventsHolder(gamesEventsHolder), _work(work) {}
 
 void GameOverFlow::StartFlow(GameOverFlowConfig config) {
-    engine::async::Forget(RunAsync(_screenService, _gamesEventsHolder, std::move(config)));
+    _work.Spawn(Flow_async(std::move(config)));
 }
+
+engine::async::Task<> GameOverFlow::Flow_async(GameOverFlowConfig config) {
+    return RunAsync(_screenService, _gamesEventsHolder, std::move(config));
+}
+
+namespace {
+
+// Removes the alert when the flow is cut off during its wait (the game was left).
+struct AlertGuard {
+    ScreenService& screens;
+    engine::scene::Weak<ScreenView> alert;
+    ~AlertGuard() {
+        if (ScreenView* open = alert.Get(); open != nullptr && screens.IsOpen(open)) {
+            engine::async::Forget(screens.DestroyScreen(open));
+        }
+    }
+};
+
+}  // namespace
 
 // Static: the frame holds only the application-wide services and its own copy of the config.
 engine::async::Task<> GameOverFlow::RunAsync(ScreenService& screenService,
                                              GamesEventsHolder& gamesEventsHolder,
                                              GameOverFlowConfig config) {
     gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Invoke();
-    screenService.CreateScreen<NoMoreMovesAlert>(true);
+    AlertGuard guard{screenService, screenService.CreateScreen<NoMoreMovesAlert>(true)};
     co_await engine::async::Delay(config.NoMoreMoveDuration);
+    guard.alert = nullptr;
     screenService.RemoveScreen<NoMoreMovesAlert>();
     const screens::GameOverScreenConfig& screenConfig = config.GameOverScreenConfig;
     gamesEventsHolder.GameSessionFinish_Event.Invoke(screenConfig.GameOverScreenType());

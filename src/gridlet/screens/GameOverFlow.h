@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/ScopeWork.h"
 #include "engine/async/Task.h"
 #include "gridlet/screens/GameOverScreenConfig.h"
 
@@ -18,18 +19,22 @@ struct GameOverFlowConfig {
     screens::GameOverScreenConfig GameOverScreenConfig;
 };
 
-/// The two stages of a game's end: the no-more-moves alert, then the game-over screen.
+/// The two stages of a game's end: the no-more-moves alert, then the game-over screen. The
+/// flow is work of the game screen's scope: when the game is left during the alert, the flow
+/// ends there, its alert is removed and no game-over screen opens.
 class GameOverFlow {
   public:
-    GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder);
+    GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+                 engine::async::ScopeWork& work);
     GameOverFlow(const GameOverFlow&) = delete;
     GameOverFlow& operator=(const GameOverFlow&) = delete;
 
-    /// Fire and forget. The alert opens inside this call; after the configured time the alert
-    /// is removed and the game-over screen opens, initialised with the screen configuration.
-    /// The flow needs only the application-wide services: it goes on if this object is
-    /// destroyed meanwhile. A failure ends it and goes to the handler of unobserved failures.
+    /// Spawned into the scope's work. The alert opens inside this call; after the configured
+    /// time the alert is removed and the game-over screen opens, initialised with the screen
+    /// configuration. A failure ends it and goes to the handler of unobserved failures.
     void StartFlow(GameOverFlowConfig config);
+    /// The same flow, for a caller that awaits its end (the game-over screen is open then).
+    engine::async::Task<> Flow_async(GameOverFlowConfig config);
 
   private:
     static engine::async::Task<> RunAsync(ScreenService& screenService,
@@ -38,6 +43,7 @@ class GameOverFlow {
 
     ScreenService& _screenService;
     GamesEventsHolder& _gamesEventsHolder;
+    engine::async::ScopeWork& _work;
 };
 
 }  // namespace gridlet::screens

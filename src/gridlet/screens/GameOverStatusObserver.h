@@ -10,21 +10,25 @@
 
 namespace gridlet::screens {
 
-/// Ends the game when no move is left: stores the best score, clears the saved game and runs
-/// the alert and the game-over screen.
+/// Ends the game when no move is left, once per game: runs the alert and the game-over screen,
+/// and stores the best score and clears the saved game when the game-over screen opens. A game
+/// left during the alert is still saved, so the next Play ends it again.
 class GameOverStatusObserver final : public engine::di::IStartable, public engine::di::IDisposable {
   public:
     GameOverStatusObserver(gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
                            GameOverFlow& gameOverFlow, gameplay::IScoreController& scoreController,
                            ScreenService& screenService,
                            gameplay::GameRestartService& gameRestartService,
-                           persistence::GameSessionDataLoadService& gameSessionDataLoadService)
+                           persistence::GameSessionDataLoadService& gameSessionDataLoadService,
+                           engine::async::ScopeWork& work)
         : _gameStatusConditionNotifier(gameStatusConditionNotifier),
           _gameOverFlow(gameOverFlow),
           _scoreController(scoreController),
           _screenService(screenService),
           _gameRestartService(gameRestartService),
-          _gameSessionDataLoadService(gameSessionDataLoadService) {}
+          _gameSessionDataLoadService(gameSessionDataLoadService),
+          _work(work),
+          _onEnding(work.OnEnding([this] { CloseGameOverScreen(); })) {}
 
     void Start() override {
         _gameStatusConditionNotifier.OnGameOverStateEvent.Subscribe(
@@ -37,12 +41,20 @@ class GameOverStatusObserver final : public engine::di::IStartable, public engin
     void OnGameOver();
 
   private:
+    engine::async::Task<> EndGame_async(GameOverFlowConfig config);
+    /// Leaving the game takes its game-over screen with it.
+    void CloseGameOverScreen();
+
     gameplay::GameStatusConditionNotifier& _gameStatusConditionNotifier;
     GameOverFlow& _gameOverFlow;
     gameplay::IScoreController& _scoreController;
     ScreenService& _screenService;
     gameplay::GameRestartService& _gameRestartService;
     persistence::GameSessionDataLoadService& _gameSessionDataLoadService;
+    engine::async::ScopeWork& _work;
+    bool _gameOver = false;  // until the restart that starts the next game
+    engine::scene::Weak<ScreenView> _gameOverScreen;
+    engine::async::CancellationRegistration _onEnding;
 };
 
 }  // namespace gridlet::screens

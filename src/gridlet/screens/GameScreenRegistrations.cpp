@@ -78,8 +78,8 @@ void BuildDragAndDropService(ContainerBuilder& builder) {
 void BuildBoardStatusChecked(ContainerBuilder& builder) {
     builder
         .Register<GameStateChangeHandler, GameBoardValidationController&,
-                  GameStatusConditionNotifier&, persistence::GameSessionDataLoadService&>(
-            Lifetime::Scoped)
+                  GameStatusConditionNotifier&, persistence::GameSessionDataLoadService&,
+                  engine::async::ScopeWork&>(Lifetime::Scoped)
         .AsSelf()
         .As<IObjectInsertedListener>();
     builder.Register<BoardValidator, IGameBoard&, LineDroppingService&>(Lifetime::Scoped).AsSelf();

@@ -51,10 +51,14 @@ void BuildScreenWidgets(ContainerBuilder& builder) {
 }
 
 void BuildGameOver(ContainerBuilder& builder) {
-    builder.RegisterEntryPoint<GameOverStatusObserver, GameStatusConditionNotifier&, GameOverFlow&,
-                               IScoreController&, ScreenService&, GameRestartService&,
-                               persistence::GameSessionDataLoadService&>();
-    builder.Register<GameOverFlow, ScreenService&, GamesEventsHolder&>(Lifetime::Scoped).AsSelf();
+    builder
+        .RegisterEntryPoint<GameOverStatusObserver, GameStatusConditionNotifier&, GameOverFlow&,
+                            IScoreController&, ScreenService&, GameRestartService&,
+                            persistence::GameSessionDataLoadService&, engine::async::ScopeWork&>();
+    builder
+        .Register<GameOverFlow, ScreenService&, GamesEventsHolder&, engine::async::ScopeWork&>(
+            Lifetime::Scoped)
+        .AsSelf();
 }
 
 void BuildRestartService(ContainerBuilder& builder) {

@@ -93,6 +93,10 @@ engine::async::Task<> ScreenService::DestroyScreen(ScreenView* screenView) {
     if (!screen) {
         co_return;
     }
+    screen->OnCloseRequested();
+    if (!screen) {
+        co_return;
+    }
     co_await _animationController.TryPerformCloseAnimation(*screen);
     // Nothing of the service is touched past the wait: only the screen, checked again.
     if (ScreenView* alive = screen.Get()) {

@@ -9,6 +9,10 @@ namespace gridlet::screens {
 class ScreenView : public engine::scene::Component {
   public:
     ~ScreenView() override = default;
+
+    /// The screen service has taken this screen off the open list and starts its close
+    /// animations: what the screen runs on its own should stop here, not when it is destroyed.
+    virtual void OnCloseRequested() {}
 };
 
 }  // namespace gridlet::screens

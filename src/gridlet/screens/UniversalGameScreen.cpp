@@ -21,7 +21,8 @@ void UniversalGameScreen::Build(
     persistence::GameSessionDataLoadService& gameSessionData,
     gameplay::GameBoardValidationController& gameBoardValidationController,
     gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
-    GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource) {
+    GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource,
+    engine::async::ScopeWork& work) {
     _actionBar = &actionBar;
     _gameBoard = &gameBoard;
     _animationController = &animationController;
@@ -30,34 +31,30 @@ void UniversalGameScreen::Build(
     _gameStatusConditionNotifier = &gameStatusConditionNotifier;
     _gamesEventsHolder = &gamesEventsHolder;
     _dataSource = &dataSource;
+    _work = &work;
 }
 
 void UniversalGameScreen::Bootstrap(InGameScreen inGameScreen) {
-    engine::async::Forget(BootstrapAsync(inGameScreen));
+    _work->Spawn(BootstrapAsync(inGameScreen));
+}
+
+void UniversalGameScreen::OnCloseRequested() {
+    if (auto* scope = GetObject().GetComponent<engine::di::LifetimeScope>()) {
+        scope->EndWork();
+    }
 }
 
 engine::async::Task<> UniversalGameScreen::BootstrapAsync(InGameScreen inGameScreen) {
-    // Everything used here lives in this screen's scope: after each wait, go on only while the
-    // screen does.
-    const engine::scene::Weak<UniversalGameScreen> self(this);
+    // Spawned into the scope's work: it ends with the scope, and never resumes after it.
     const bool isNewGame = !_dataSource->IsDataExists();
     co_await engine::async::NextFrame();
-    if (!self) {
-        co_return;
-    }
     _gameBoard->Layout();
     _actionBar->Setup();
     _gameSessionData->Load();
     _gamesEventsHolder->GameSessionStart_Event.Invoke(inGameScreen, isNewGame);
     _animationController->PlayOpenAnimation();
     co_await engine::async::NextFrame();
-    if (!self) {
-        co_return;
-    }
     co_await _gameBoardValidationController->ValidateComponents_async(nullptr);
-    if (!self) {
-        co_return;
-    }
     co_await _gameStatusConditionNotifier->HandleState_async();
 }
 

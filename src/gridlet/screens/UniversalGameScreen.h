@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/async/ScopeWork.h"
 #include "engine/async/Task.h"
 #include "engine/di/Injectable.h"
 #include "engine/di/LifetimeScope.h"
@@ -35,10 +36,14 @@ class UniversalGameScreen final : public ScreenView,
                persistence::GameSessionDataLoadService& gameSessionData,
                gameplay::GameBoardValidationController& gameBoardValidationController,
                gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
-               GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource);
+               GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource,
+               engine::async::ScopeWork& work);
 
     /// Starts the start-of-game sequence and returns at its first wait.
     void Bootstrap(InGameScreen inGameScreen);
+    /// Leaving ends the game's work at once (a pending turn is saved first), so that nothing
+    /// of this game (its end, its alert) runs during the slide-out or after it.
+    void OnCloseRequested() override;
 
   private:
     engine::async::Task<> BootstrapAsync(InGameScreen inGameScreen);
@@ -51,6 +56,7 @@ class UniversalGameScreen final : public ScreenView,
     gameplay::GameStatusConditionNotifier* _gameStatusConditionNotifier = nullptr;
     GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _dataSource = nullptr;
+    engine::async::ScopeWork* _work = nullptr;
 };
 
 class IUniversalGameScreenPrefabProvider {

@@ -81,3 +81,26 @@ TEST_F(LineDropping, CountsForTwoRowsAFullBoardAndNoLine) {
     EXPECT_TRUE(score.combos.empty());
     EXPECT_EQ(score.noCombos, 1);
 }
+
+// A dropped block that completes a line shrinks where it is: its placing motion (towards local
+// zero) must not go on under the destroy pool, whose zero is the board's centre.
+TEST_F(LineDropping, ADroppedCellShrinksWhereItIsAndDoesNotDriftToTheBoardsCentre) {
+    FillCells({"########."});
+    DealShapes({1, 1, 1});
+    const engine::Vector2 pointer = DragFirstBlockTo(*SlotShape(0), CellCentre(0, 8));
+    Up(pointer);
+    ASSERT_TRUE(Cell(0, 8).IsFilled());
+    auto* dropped = Cell(0, 8).GetObject().GetComponentInChildren<interaction::ShapeCell>();
+    ASSERT_NE(dropped, nullptr);
+    const engine::scene::Weak<interaction::ShapeCell> cell(dropped);
+    gameplay::LineDroppingService service(combos, recorder, *board);
+    service.CheckBoard(board->CellContainers());
+    Frame();  // the shrink starts: the cell is under the pool now
+    ASSERT_EQ(cell->Transform().Parent(), &board->DestroyPool());
+    const engine::Vector2 atShrink = World(cell->Transform());
+    Frames(10);
+    ASSERT_TRUE(cell);
+    const engine::Vector2 later = World(cell->Transform());
+    EXPECT_NEAR(later.x, atShrink.x, 1e-4f);
+    EXPECT_NEAR(later.y, atShrink.y, 1e-4f);
+}

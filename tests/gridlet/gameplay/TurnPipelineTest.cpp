@@ -380,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {5, "OnMoveShapeToHolder"}}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TurnPipeline, TwoDropsWithinFiveFramesEachRunTheirOwnPipeline) {
+// A drop made while the previous turn runs waits for it; only the last turn saves.
+TEST_F(TurnPipeline, TwoDropsWithinFiveFramesRunOneTurnAfterTheOther) {
     FillCells({"########."});
     DealShapes({7, 0, 2});
     holder->Setup(&ShapeTemplate(1));  // a single block: its first block is its pivot at any scale
@@ -405,14 +406,14 @@ TEST_F(TurnPipeline, TwoDropsWithinFiveFramesEachRunTheirOwnPipeline) {
             saves.push_back(step);
         }
     }
-    EXPECT_EQ(scoring, (Steps{{2, "DoOnNoCombo"}, {6, "DoOnCombo"}}));
-    EXPECT_EQ(saves, (Steps{{4, "Save"}, {8, "Save"}}));
+    EXPECT_EQ(scoring, (Steps{{2, "DoOnNoCombo"}, {5, "DoOnCombo"}}));
+    EXPECT_EQ(saves, (Steps{{7, "Save"}}));
     const std::vector<std::string> board{".........", ".........", ".........",
                                          ".........", ".........", ".........",
                                          ".........", "##.......", "##......."};
     EXPECT_EQ(Picture(), board);
     EXPECT_EQ(score->Score().Value(), 4 + 1 + 10);
-    ASSERT_EQ(recordingSource->saved.size(), 2u);
+    ASSERT_EQ(recordingSource->saved.size(), 1u);
     EXPECT_EQ(recordingSource->saved.back(), Live());
     EXPECT_EQ(persistence::GameSessionData::Deserialize(recordingSource->saved.back()).BoardCells,
               persistence::GameSessionData::Deserialize(Live()).BoardCells);

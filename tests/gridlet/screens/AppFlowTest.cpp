@@ -142,12 +142,14 @@ TEST_F(AppFlow, ARestoredGameWithNoMoveGoesStraightIntoTheGameOverFlow) {
     Seconds(0.2f);
     EXPECT_TRUE(Open<screens::NoMoreMovesAlert>());
     EXPECT_FALSE(Open<screens::GameOverScreen>());
-    EXPECT_EQ(Store().GetString("GAME_SESSION_DATA_PREF", "absent"), "")
-        << "the finished game is cleared at once";
-    EXPECT_EQ(persistence::GlobalGameSettings::BestScore(), 40);
+    EXPECT_NE(Store().GetString("GAME_SESSION_DATA_PREF", "absent"), "")
+        << "kept while the alert shows: a game left now ends again at the next Play";
     Seconds(1.0f);
     EXPECT_FALSE(Open<screens::NoMoreMovesAlert>());
     EXPECT_TRUE(Open<screens::GameOverScreen>());
+    EXPECT_EQ(Store().GetString("GAME_SESSION_DATA_PREF", "absent"), "")
+        << "the finished game is cleared when the game-over screen opens";
+    EXPECT_EQ(persistence::GlobalGameSettings::BestScore(), 40);
     // A score equal to the best one is a new record.
     EXPECT_EQ(finished,
               (Journal{std::to_string(static_cast<int>(InGameScreen::GameOverNewRecord))}));

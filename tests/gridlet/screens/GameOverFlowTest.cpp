@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/async/ScopeWork.h"
 #include "gridlet/screens/GameOverFixture.h"
 #include "gridlet/screens/GameOverFlow.h"
 #include "gridlet/screens/NoMoreMovesAlert.h"
@@ -50,9 +51,10 @@ TEST_F(GameOverFlowTest, AlertStaysOneSecondOfScaledTimeThenTheGameOverScreenOpe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placement);
         log.clear();
-        auto flow = std::make_unique<GameOverFlow>(*screens, *events);
+        engine::async::ScopeWork work;
+        auto flow = std::make_unique<GameOverFlow>(*screens, *events, work);
         flow->StartFlow(GameOverFlowConfig(1, GameOverScreenConfig(c.score, c.best, {}, {})));
-        flow.reset();  // the flow's own object may go; the flow goes on
+        flow.reset();  // the flow's own object may go; the flow is work of the scope
 
         EXPECT_EQ(log, (Log{"alert shown", "current alert"}));
         engine::scene::Weak<NoMoreMovesAlert> alert =
@@ -79,6 +81,27 @@ TEST_F(GameOverFlowTest, AlertStaysOneSecondOfScaledTimeThenTheGameOverScreenOpe
 
         screens->RemoveScreen<GameOverScreen>();
         engine.Step(0.25f);
+    }
+    EXPECT_FALSE(LoggedException());
+}
+
+// The game screen's scope ends during the alert (Home, quitting): the flow ends there, its
+// alert goes, and nothing of the left game opens later.
+TEST_F(GameOverFlowTest, EndingTheScopesWorkDuringTheAlertRemovesItAndOpensNoGameOverScreen) {
+    for (const int frames : {0, 1, 19}) {
+        SCOPED_TRACE(frames);
+        log.clear();
+        engine::async::ScopeWork work;
+        GameOverFlow flow(*screens, *events, work);
+        flow.StartFlow(GameOverFlowConfig(1, GameOverScreenConfig(10, 20, {}, {})));
+        Seconds(frames * 0.05f);
+        ASSERT_NE(screens->GetScreenFromOpened<NoMoreMovesAlert>(), nullptr);
+        work.End();
+        EXPECT_EQ(screens->GetScreenFromOpened<NoMoreMovesAlert>(), nullptr);
+        Seconds(2);
+        EXPECT_EQ(screens->GetScreenFromOpened<GameOverScreen>(), nullptr);
+        EXPECT_EQ(log, (Log{"alert shown", "current alert"}));
+        EXPECT_EQ(container->ChildCount(), 0) << "the alert faded out and was destroyed";
     }
     EXPECT_FALSE(LoggedException());
 }
