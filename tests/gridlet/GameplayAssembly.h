@@ -179,7 +179,8 @@ class GameplayAssembly : public ::testing::Test {
         const engine::Vector2 pivot = World(shape.RectTransform());
         const engine::Vector2 block = World(*shape.FirstBlock().Block.Get());
         const engine::Vector2 pointer = target - (block - pivot) - engine::Vector2{0, 0.2f};
-        // The hover check sees where the previous drag event left the shape: move twice.
+        // The second move is a no-op for the hover check (it judges the shape where the move
+        // put it); it keeps the pointer's last event a drag, as a real hand's is.
         Move(pointer);
         Move(pointer + engine::Vector2{0.001f, 0});
         return pointer;

@@ -240,7 +240,8 @@ void Finish(std::vector<float>& out, int channels, int sampleRate, float lowPass
         for (float s : out) {
             peak = std::max(peak, std::abs(s));
         }
-        scale = peak > 0 ? normalize / peak : 1;
+        // Normalised first, then the gain: a quieter sound stays quieter.
+        scale = peak > 0 ? gain * normalize / peak : gain;
     }
     for (float& s : out) {
         s = std::clamp(static_cast<float>(s * scale), -1.f, 1.f);

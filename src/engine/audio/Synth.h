@@ -45,7 +45,7 @@ struct Sound {
     float gain = 1;
     float lowPass = 0;    // on the mix, Hz; 0 leaves it open
     float tail = 0;       // silence after the last release, seconds
-    float normalize = 0;  // scale the mix to this peak (0..1); 0 leaves the level alone
+    float normalize = 0;  // scale the mix to this peak (0..1), then apply the gain; 0: as mixed
 };
 
 /// A note of a loop, in beats.

@@ -33,12 +33,13 @@ void BackgroundMusicController::SetMusic(std::shared_ptr<engine::audio::AudioCli
     }
     source->SetClip(_bgMusic);
     source->SetLoop(true);
-    const PendingStart pending = _pendingStart;
+    const PendingStart pending = _wanted ? _pendingStart : PendingStart::None;
     _pendingStart = PendingStart::None;
     if (pending == PendingStart::FadeIn) {
         const float waited = Now() - _pendingSince;
         StartFadingIn(*source, std::max(0.f, kFadeDelay - waited));
     } else if (pending == PendingStart::Plain) {
+        source->SetVolume(_maxVolume);
         source->Play();
     }
 }
@@ -88,6 +89,7 @@ void BackgroundMusicController::PlayIfNeeded() {
     if (_bgMusic == nullptr) {
         _pendingStart = PendingStart::FadeIn;
         _pendingSince = Now();
+        _wanted = true;
         return;
     }
     StartFadingIn(*source, kFadeDelay);
@@ -112,14 +114,17 @@ void BackgroundMusicController::OnMusicSwitched(bool isOn) {
     }
     if (_bgMusic == nullptr) {
         // Nothing plays yet: remember the last word, keeping a fade-in asked for at enable.
-        if (!isOn) {
-            _pendingStart = PendingStart::None;
-        } else if (_pendingStart != PendingStart::FadeIn) {
+        _wanted = isOn;
+        if (isOn && _pendingStart == PendingStart::None) {
             _pendingStart = PendingStart::Plain;
         }
         return;
     }
     if (isOn) {
+        // A fade-in still under way goes on; otherwise the music comes back at its maximum.
+        if (!_fade.IsActive()) {
+            source->SetVolume(_maxVolume);
+        }
         source->Play();
     } else {
         source->Pause();

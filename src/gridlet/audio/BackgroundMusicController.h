@@ -12,8 +12,9 @@
 
 namespace gridlet::audio {
 
-/// Loops the music while the music switch is on. At start the music fades in from silence;
-/// switched on later it resumes at the source's volume.
+/// Loops the music while the music switch is on. At start the music fades in from silence to
+/// the configured maximum; switched off and on again it keeps that fade, and switched on later
+/// it plays at the maximum. It never plays louder than the maximum.
 class BackgroundMusicController final : public engine::scene::Component,
                                         public engine::di::Injectable<BackgroundMusicController> {
   public:
@@ -54,6 +55,7 @@ class BackgroundMusicController final : public engine::scene::Component,
     // What to do once the music arrives.
     enum class PendingStart { None, FadeIn, Plain };
     PendingStart _pendingStart = PendingStart::None;
+    bool _wanted = false;  // the switch's last word while there is no music
     // Game time of the fade-in start asked for: the silence counts from then.
     float _pendingSince = 0;
     engine::tween::Tween _fade;

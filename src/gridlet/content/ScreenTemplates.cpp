@@ -1,5 +1,7 @@
 #include "gridlet/content/ScreenTemplates.h"
 
+#include "gridlet/interaction/DragLayer.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
@@ -67,6 +69,8 @@ Template GameScreenTemplate() {
         SceneObject* bottom =
             build::Child(root, "BottomActionBar", {kBottomBarWidth, kBottomBarHeight}, {0, -560});
         SceneObject* tutorial = build::Fill(root, "TutorialContainer");
+        // Last: a shape in the player's hand is drawn above every other piece of the game.
+        build::Fill(root, "DragLayer")->AddComponent<interaction::DragLayer>();
         auto* spawner =
             root.AddComponent<screens::UniversalGameScreenSpawnManager>(top, board, bottom);
         auto prefabs = std::make_shared<const screens::UniversalGamePrefabProvider>(

@@ -20,16 +20,6 @@ void ShrinkAndDestroy(interaction::ShapeComponent& shape, float duration) {
     });
 }
 
-engine::async::Task<> RefillAfterShrinkAsync(IShapeGenerationManager* generation,
-                                             engine::scene::Component* panelComponent) {
-    const engine::scene::Weak<engine::scene::Component> panel(panelComponent);
-    co_await engine::async::Delay(0.4);
-    // The generation manager lives in the game screen's scope, which dies with the panel.
-    if (panelComponent == nullptr || panel) {
-        generation->FillRandomShapes();
-    }
-}
-
 }  // namespace
 
 void GameRestartService::Restart(screens::InGameScreen placement) {
@@ -56,11 +46,17 @@ void HolderRestartHandler::Restart(screens::InGameScreen) {
 }
 
 void PanelRestartHandler::Restart(screens::InGameScreen) {
+    engine::scene::SceneObject& panel = _shapePanel.RectTransform().GetObject();
     for (interaction::ShapeComponent* shape : _shapePanel.GetShapes()) {
+        shape->RectTransform().SetParent(&panel, true);
         ShrinkAndDestroy(*shape, 0.4f);
     }
-    engine::async::Forget(RefillAfterShrinkAsync(
-        &_shapeGenerationManager, dynamic_cast<engine::scene::Component*>(&_shapePanel)));
+    _work.Spawn(RefillAfterShrink_async());
+}
+
+engine::async::Task<> PanelRestartHandler::RefillAfterShrink_async() {
+    co_await engine::async::Delay(0.4);
+    _shapeGenerationManager.FillRandomShapes();
 }
 
 }  // namespace gridlet::gameplay

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/async/ScopeWork.h"
+
 #include <vector>
 
 #include "gridlet/gameplay/BoardInterfaces.h"
@@ -64,13 +66,19 @@ class HolderRestartHandler final : public IRestartHandler {
 class PanelRestartHandler final : public IRestartHandler {
   public:
     PanelRestartHandler(interaction::IShapePanel& shapePanel,
-                        IShapeGenerationManager& shapeGenerationManager)
-        : _shapePanel(shapePanel), _shapeGenerationManager(shapeGenerationManager) {}
+                        IShapeGenerationManager& shapeGenerationManager,
+                        engine::async::ScopeWork& work)
+        : _shapePanel(shapePanel), _shapeGenerationManager(shapeGenerationManager), _work(work) {}
+    /// The shrinking shapes leave their slots at once (they are gone for every check), and the
+    /// refill, work of the scope, fills only the slots still empty then.
     void Restart(screens::InGameScreen screenView) override;
 
   private:
+    engine::async::Task<> RefillAfterShrink_async();
+
     interaction::IShapePanel& _shapePanel;
     IShapeGenerationManager& _shapeGenerationManager;
+    engine::async::ScopeWork& _work;
 };
 
 /// Score back to 0, best score kept, the new-best announcement armed again.

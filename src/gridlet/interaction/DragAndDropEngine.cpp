@@ -72,12 +72,12 @@ void DragAndDropEngine::OnDrag(engine::ui::PointerEventData& eventData) {
     if (focussed == nullptr) {
         return;
     }
-    const engine::Vector2 world = eventData.worldPosition;
+    // The object moves first, so that the hover check, the preview and the release that
+    // follows all judge the shape where it is drawn.
+    focussed->OnPositionChanged(eventData.worldPosition);
     if (_dropContainersRegistry != nullptr) {
-        // Sees the object where the previous drag event left it.
         _dropContainersRegistry->CheckContainersHovering(focussed);
     }
-    focussed->OnPositionChanged(world);
 }
 
 void DragAndDropEngine::OnPointerUp(engine::ui::PointerEventData&) {

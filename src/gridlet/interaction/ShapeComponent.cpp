@@ -1,5 +1,7 @@
 #include "gridlet/interaction/ShapeComponent.h"
 
+#include "gridlet/interaction/DragLayer.h"
+
 #include <charconv>
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,10 @@ void ShapeComponent::OnStartDragging() {
     // ends here: from now on the shape follows the pointer.
     engine::tween::KillAll(&Transform());
     _restingSlide.Kill();
+    if (DragLayer* layer = DragLayer::Above(GetObject())) {
+        layer->Lift(*this);
+        _dragLayer = layer;
+    }
     _scaleTransformer->ZoomInToDraggableSize(kZoomDuration);
     _positionTransformer->AddBottomYOffset(ShapeID);
 }
@@ -76,6 +82,7 @@ void ShapeComponent::OnPositionChanged(engine::Vector2 position) {
 
 void ShapeComponent::OnRelease() {
     _dragged = false;
+    PutBack();
     _positionTransformer->MoveTo({0, 0}, kZoomDuration);
     _scaleTransformer->ZoomOutToInitial(kZoomDuration);
 }
@@ -96,6 +103,18 @@ void ShapeComponent::SetShapeIsValid(bool isValid) {
     if (_canvasGroup != nullptr) {
         engine::ui::DOFade(_canvasGroup, isValid ? 1.f : 0.3f, 1.f);
     }
+}
+
+void ShapeComponent::OnDragEnded() {
+    _dragged = false;
+    PutBack();
+}
+
+void ShapeComponent::PutBack() {
+    if (DragLayer* layer = _dragLayer.Get()) {
+        layer->PutBack(*this);
+    }
+    _dragLayer = nullptr;
 }
 
 void ShapeComponent::OnDestroy() {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
 #include "gridlet/gameplay/Shape.h"
 #include "gridlet/interaction/DragAndDropInterfaces.h"
+#include "gridlet/interaction/DragLayer.h"
 #include "gridlet/interaction/ShapeCell.h"
 #include "gridlet/interaction/ShapeTransformers.h"
 
@@ -34,7 +36,7 @@ class ShapeComponent final : public engine::scene::Component, public IDraggableO
     void OnPositionChanged(engine::Vector2 position) override;
     void OnRelease() override;
     void OnInserted(IDropContainer* fromDropContainer, IDropContainer* toDropContainer) override;
-    void OnDragEnded() override { _dragged = false; }
+    void OnDragEnded() override;
     /// In the player's hand: nothing but the pointer moves it.
     bool IsDragged() const { return _dragged; }
     void OnContainerEnter(IDropContainer* dropContainer) override;
@@ -52,6 +54,9 @@ class ShapeComponent final : public engine::scene::Component, public IDraggableO
     void OnDestroy() override;
 
   private:
+    /// Back under its slot or holder, where it is on screen.
+    void PutBack();
+
     std::optional<gameplay::Shape> _shapeModel;
     std::unique_ptr<ScaleTransformer> _scaleTransformer;
     std::unique_ptr<PositionTransformer> _positionTransformer;
@@ -59,6 +64,7 @@ class ShapeComponent final : public engine::scene::Component, public IDraggableO
     engine::ui::CanvasGroup* _canvasGroup = nullptr;
     engine::tween::Tween _restingSlide;
     bool _dragged = false;
+    engine::scene::Weak<DragLayer> _dragLayer;  // where it is drawn while in the player's hand
 };
 
 }  // namespace gridlet::interaction

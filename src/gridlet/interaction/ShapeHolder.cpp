@@ -1,5 +1,7 @@
 #include "gridlet/interaction/ShapeHolder.h"
 
+#include "gridlet/interaction/DragLayer.h"
+
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
@@ -30,10 +32,16 @@ void ShapeHolderBackground::SetIsActive(bool isActive, bool animated) {
     _inactive->SetAlpha(isActive ? 0.f : 1.f);
 }
 
+bool ShapeHolder::IsShapeExists() const {
+    return _shapeContainer->GetObject().ChildCount() > 0 ||
+           DragLayer::LiftedFrom(_shapeContainer->GetObject()) != nullptr;
+}
+
 bool ShapeHolder::TryGetShape(ShapeComponent*& shapeComponent) {
-    shapeComponent = IsShapeExists()
-                         ? _shapeContainer->GetObject().GetComponentInChildren<ShapeComponent>()
-                         : nullptr;
+    shapeComponent = _shapeContainer->GetObject().GetComponentInChildren<ShapeComponent>();
+    if (shapeComponent == nullptr) {
+        shapeComponent = DragLayer::LiftedFrom(_shapeContainer->GetObject());
+    }
     return shapeComponent != nullptr;
 }
 
@@ -100,7 +108,10 @@ bool ShapeHolder::Insert(IDraggableObject* draggableObject) {
 }
 
 IDraggableObject* ShapeHolder::GetObject() {
-    return Component::GetObject().GetComponentInChildren<IDraggableObject>();
+    if (auto* own = Component::GetObject().GetComponentInChildren<IDraggableObject>()) {
+        return own;
+    }
+    return DragLayer::LiftedFrom(_shapeContainer->GetObject());
 }
 
 }  // namespace gridlet::interaction

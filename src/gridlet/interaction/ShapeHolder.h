@@ -60,7 +60,8 @@ class ShapeHolder final : public engine::scene::Component,
 
     void Build(gameplay::IBoardCellSizeProvider* sizeProvider) { _cellSizeProvider = sizeProvider; }
 
-    bool IsShapeExists() const override { return _shapeContainer->GetObject().ChildCount() > 0; }
+    /// The held shape counts also while the player drags it (it is drawn on the drag layer).
+    bool IsShapeExists() const override;
     bool TryGetShape(ShapeComponent*& shapeComponent) override;
     common::IEvent<>& OnShapePlaced() override { return _onShapePlaced; }
     void Setup(const engine::scene::Template* shapeTemplate) override;

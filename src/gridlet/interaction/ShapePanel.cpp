@@ -6,6 +6,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TweenShortcuts.h"
+#include "gridlet/interaction/DragLayer.h"
 #include "gridlet/interaction/ShapeComponent.h"
 
 namespace gridlet::interaction {
@@ -16,12 +17,23 @@ constexpr float kRiseDistance = 300.f;
 }  // namespace
 
 IDraggableObject* ShapeContainer::GetObject() {
-    return Component::GetObject().GetComponentInChildren<IDraggableObject>();
+    if (auto* own = Component::GetObject().GetComponentInChildren<IDraggableObject>()) {
+        return own;
+    }
+    return DragLayer::LiftedFrom(Component::GetObject());
 }
 
 bool ShapeContainer::TryGetShapeComponent(ShapeComponent*& shapeComponent) {
     shapeComponent = Component::GetObject().GetComponentInChildren<ShapeComponent>();
+    if (shapeComponent == nullptr) {
+        shapeComponent = DragLayer::LiftedFrom(Component::GetObject());
+    }
     return shapeComponent != nullptr;
+}
+
+bool ShapeContainer::IsEmpty() const {
+    engine::scene::SceneObject& slot = Component::GetObject();
+    return slot.ChildCount() == 0 && DragLayer::LiftedFrom(slot) == nullptr;
 }
 
 void ShapePanel::SetShapes(const std::vector<const engine::scene::Template*>& templates) {
@@ -32,7 +44,10 @@ void ShapePanel::SetShapes(const std::vector<const engine::scene::Template*>& te
         if (templates[i] == nullptr) {
             throw std::invalid_argument("A panel shape has no template.");
         }
-        AddShapeToContainer(*_shapeContainers[i], *templates[i]);
+        // A slot that still holds a shape keeps it: a slot holds one shape, never two.
+        if (_shapeContainers[i]->IsEmpty()) {
+            AddShapeToContainer(*_shapeContainers[i], *templates[i]);
+        }
     }
 }
 

@@ -36,7 +36,8 @@ class ShapeContainer final : public engine::scene::Component, public IPickUpCont
     bool CanBeInserted(IDraggableObject*) override { return false; }
     bool IsDraggingOver(IDraggableObject*) override { return false; }
     bool TryGetShapeComponent(ShapeComponent*& shapeComponent);
-    bool IsEmpty() const { return Component::GetObject().ChildCount() == 0; }
+    /// A shape the player drags out of this slot still counts as its own.
+    bool IsEmpty() const;
 };
 
 /// The row of slots below the board.

@@ -68,8 +68,8 @@ void BuildRestartService(ContainerBuilder& builder) {
     builder.Register<HolderRestartHandler, interaction::IShapeHolder&>(Lifetime::Scoped)
         .As<IRestartHandler>();
     builder
-        .Register<PanelRestartHandler, interaction::IShapePanel&, IShapeGenerationManager&>(
-            Lifetime::Scoped)
+        .Register<PanelRestartHandler, interaction::IShapePanel&, IShapeGenerationManager&,
+                  engine::async::ScopeWork&>(Lifetime::Scoped)
         .As<IRestartHandler>();
     builder.Register<ScoreRestartHandler, IScoreController&>(Lifetime::Scoped)
         .As<IRestartHandler>();

@@ -1,5 +1,7 @@
 #include "gridlet/screens/RootContainer.h"
 
+#include <utility>
+
 #include "engine/scene/Scene.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
@@ -27,12 +29,14 @@ void RootContainerAnimationController::Awake() {
         background->SetMaterial(material);
     }).SetDelay(std::max(0.f, delay - 0.3f));
     engine::tween::DOScale(background->Transform(), 1.08f, _duration).SetDelay(delay);
-    engine::tween::DOLocalMove(*_parts.bottomLeafShadow, {0, 0, 0}, _duration + 0.3f)
-        .SetDelay(std::max(0.f, delay - 0.3f));
+    _introMoves.push_back(
+        engine::tween::DOLocalMove(*_parts.bottomLeafShadow, {0, 0, 0}, _duration + 0.3f)
+            .SetDelay(std::max(0.f, delay - 0.3f)));
     engine::tween::DOScale(*_parts.bottomLeafShadow, {1, 1, 1}, _duration + 0.3f)
         .SetDelay(std::max(0.f, delay - 0.3f));
     for (engine::scene::RectTransform* leaf : {_parts.bottomLeaf, _parts.topLeaf}) {
-        engine::tween::DOLocalMove(*leaf, {0, 0, 0}, _duration).SetDelay(delay);
+        _introMoves.push_back(
+            engine::tween::DOLocalMove(*leaf, {0, 0, 0}, _duration).SetDelay(delay));
         engine::tween::DOScale(*leaf, {1, 1, 1}, _duration).SetDelay(delay);
     }
 }
@@ -59,6 +63,11 @@ void RootContainerAnimationController::MoveLeaves(float bottom, float shadow, fl
 }
 
 void RootContainerAnimationController::MoveLeavesOutOfScreen() {
+    // The intro's moves (delayed half a second) would override this one when they start; the
+    // move back in goes where they go, so it leaves them be.
+    for (const engine::tween::Tween& intro : std::exchange(_introMoves, {})) {
+        intro.Kill();
+    }
     MoveLeaves(-40, -35, 30);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
@@ -43,6 +44,7 @@ class RootContainerAnimationController final : public engine::scene::Component {
     float _delay;
     float _initialLeafScale;
     std::shared_ptr<engine::ui::Material> _backgroundMaterial;
+    std::vector<engine::tween::Tween> _introMoves;  // a later move of the leaves ends them
 };
 
 /// Moves the leaves aside for the game screen and back for the main screen.

@@ -152,6 +152,10 @@ TEST(Synth, LayersMixAtTheirStartsAndThePeakCanBeNormalised) {
 
     const std::vector<float> loud = synth.RenderSamples({.layers = {low, late}, .normalize = 0.9f});
     EXPECT_NEAR(Peak(loud), 0.9f, 1e-4f);
+    // The gain still applies to a normalised mix.
+    const std::vector<float> softer =
+        synth.RenderSamples({.layers = {low, late}, .gain = 0.5f, .normalize = 0.9f});
+    EXPECT_NEAR(Peak(softer), 0.45f, 1e-4f);
 
     // An overloaded mix is clamped, never out of range.
     const std::vector<float> hot =

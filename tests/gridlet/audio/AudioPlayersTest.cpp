@@ -166,7 +166,7 @@ TEST_F(AudioPlayers, MusicSwitchedOffPausesAndOnAgainPlaysAtOnceWithoutAFade) {
     EXPECT_FLOAT_EQ(source->Volume(), kMax);
 }
 
-TEST_F(AudioPlayers, MusicOffAtStartStaysQuietThenPlaysAtTheSourcesVolume) {
+TEST_F(AudioPlayers, MusicOffAtStartStaysQuietThenPlaysAtTheConfiguredMaximum) {
     Music(false);
     source->SetVolume(0.7f);
     Seconds(4);
@@ -174,9 +174,9 @@ TEST_F(AudioPlayers, MusicOffAtStartStaysQuietThenPlaysAtTheSourcesVolume) {
     EXPECT_EQ(device.ActiveVoiceCount(), 0);
     switches->SetIsMusicOn(true);
     EXPECT_TRUE(source->IsPlaying());
-    EXPECT_FLOAT_EQ(source->Volume(), 0.7f);
+    EXPECT_FLOAT_EQ(source->Volume(), kMax);
     Seconds(4);
-    EXPECT_FLOAT_EQ(source->Volume(), 0.7f);
+    EXPECT_FLOAT_EQ(source->Volume(), kMax);
 }
 
 TEST_F(AudioPlayers, MusicArrivingLateStartsAsTheSwitchAskedMeanwhile) {
@@ -184,11 +184,12 @@ TEST_F(AudioPlayers, MusicArrivingLateStartsAsTheSwitchAskedMeanwhile) {
         bool onAtStart;
         std::vector<bool> switchedTo;
         bool playing;
-        float volumeAtArrival;  // a fade-in starts from 0
+        float volumeAtArrival;  // a fade-in starts from 0; a plain start plays at the maximum
     };
+    // Off and on again keeps the fade-in asked for at the start.
     const Case cases[] = {
-        {true, {}, true, 0},      {true, {true}, true, 0},   {true, {false, true}, true, 1},
-        {false, {true}, true, 1}, {true, {false}, false, 1},
+        {true, {}, true, 0},         {true, {true}, true, 0},    {true, {false, true}, true, 0},
+        {false, {true}, true, kMax}, {true, {false}, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.onAtStart << " then " << c.switchedTo.size());
@@ -200,7 +201,9 @@ TEST_F(AudioPlayers, MusicArrivingLateStartsAsTheSwitchAskedMeanwhile) {
         music.SetMusic(gridlet::content::sound::MusicLoop());
         EXPECT_EQ(source->IsPlaying(), c.playing);
         EXPECT_TRUE(source->Loop());
-        EXPECT_FLOAT_EQ(source->Volume(), c.volumeAtArrival);
+        if (c.playing) {
+            EXPECT_FLOAT_EQ(source->Volume(), c.volumeAtArrival);
+        }
         if (c.volumeAtArrival == 0) {
             Seconds(3.6f);
             EXPECT_FLOAT_EQ(source->Volume(), kMax);

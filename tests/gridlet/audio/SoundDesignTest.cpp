@@ -47,6 +47,17 @@ TEST(SoundDesign, EffectsAreShortAudibleAndNeverClip) {
     }
 }
 
+// The holder's knock is the board's, softer: its gain holds although both are normalised.
+TEST(SoundDesign, TheHolderKnockIsSofterThanTheBoardKnock) {
+    engine::app::Engine engine;
+    auto* object = engine.GetScene().CreateObject("Probe");
+    auto* manager = object->AddComponent<AudioManager>(
+        object->AddComponent<engine::audio::AudioSource>(), sound::EffectClips());
+    const float board = Peak(*manager->GetClip(AudionType::InsertShapeToBoard));
+    const float holder = Peak(*manager->GetClip(AudionType::InsertShapeToHolder));
+    EXPECT_NEAR(holder / board, 0.75f / 0.9f, 0.01f);
+}
+
 TEST(SoundDesign, TheMusicIsASixteenSecondLoopThatJoinsWithoutAJump) {
     const auto& music = *sound::MusicLoop();
     EXPECT_EQ(music.Channels(), 1);

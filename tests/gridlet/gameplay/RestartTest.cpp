@@ -55,3 +55,20 @@ TEST_F(Restart, ClearsTheBoardHolderAndPanelOnTheirOwnTimelineAndKeepsTheBest) {
     EXPECT_FALSE(held);
     EXPECT_FALSE(holder->IsShapeExists());
 }
+
+// A slot holds one shape: a second restart before the first one's refill (the confirmation
+// dialog makes it reachable) still leaves one shape per slot.
+TEST_F(Restart, TwoRestartsWithinTheRefillDelayLeaveOneShapePerSlot) {
+    DealShapes({1, 7, 8});
+    auto& restart = Resolve<gameplay::GameRestartService>();
+    restart.Restart(screens::InGameScreen::GameOver);
+    Seconds(0.2f);
+    restart.Restart(screens::InGameScreen::ConfirmationRestart);
+    Seconds(1.f);
+    EXPECT_EQ(panel->GetShapes().size(), 3u);
+    int shapes = 0;
+    for (auto* shape : screen->GetComponentsInChildren<interaction::ShapeComponent>()) {
+        shapes += shape != nullptr;
+    }
+    EXPECT_EQ(shapes, 3);
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Graphic.h"
 #include "gridlet/GameplayAssembly.h"
+#include "gridlet/content/Build.h"
+#include "gridlet/interaction/DragLayer.h"
 
 using namespace gridlet;
 using fixtures::GameplayAssembly;
@@ -142,6 +146,63 @@ TEST_F(DragAndDropFlow, HoveringPreviewsLandingCellsAndCompletedLinesAndClearsOn
 }
 
 namespace {
+// One long jump onto a target (a slow frame, a quick flick, a touch screen): the release takes
+// effect where the shape is drawn, and the preview already shows what that release does.
+TEST_F(DragAndDropFlow, AReleaseRightAfterOneJumpOntoATargetTakesEffectThere) {
+    for (const bool ontoBoard : {false, true}) {
+        SCOPED_TRACE(ontoBoard ? "board" : "holder");
+        DealShapes({1, 1, 1});
+        interaction::ShapeComponent* single = SlotShape(0);
+        // A single block's first block is its pivot at any scale, 0.2 above the pointer.
+        const engine::Vector2 pointer =
+            ontoBoard ? CellCentre(4, 4) - engine::Vector2{0, 0.2f} : World(holder->ShapeArea());
+        Down(World(single->RectTransform()));
+        Move(pointer);
+        if (ontoBoard) {
+            EXPECT_TRUE(Cell(4, 4).IsLandingHighlighted()) << "the preview matches the drop";
+        }
+        Up(pointer);
+        if (ontoBoard) {
+            EXPECT_TRUE(Cell(4, 4).IsFilled());
+        } else {
+            EXPECT_EQ(HeldShape(), single);
+        }
+        Seconds(0.5f);
+        panel->ClearContainers();
+        Frame();
+    }
+}
+
+// A shape in the player's hand follows the pointer at once, also when it was picked up again
+// while it still slid back after a refused drop or into the holder.
+TEST_F(DragAndDropFlow, AShapeGrabbedAgainMidSlideFollowsThePointerAtOnce) {
+    for (const bool intoHolder : {false, true}) {
+        SCOPED_TRACE(intoHolder ? "holder slide" : "return slide");
+        DealShapes({1, 1, 1});
+        interaction::ShapeComponent* shape = SlotShape(0);
+        Down(World(shape->RectTransform()));
+        const engine::Vector2 away =
+            intoHolder ? World(holder->ShapeArea()) : engine::Vector2{0, -4.7f};
+        Move(away);
+        Up(away);  // over nothing: refused; over the empty holder: parked
+        ASSERT_EQ(HeldShape() == shape, intoHolder);
+        Frame();
+        Down(World(shape->RectTransform()));
+        const engine::Vector2 target{1, 1.5f};
+        Move(target);
+        const engine::Vector2 pivot = World(shape->RectTransform());
+        EXPECT_NEAR(pivot.x, target.x, 1e-3);
+        EXPECT_NEAR(pivot.y, target.y + 0.2f, 1e-3);
+        Up(target);
+        Seconds(0.5f);
+        panel->ClearContainers();
+        if (HeldShape() != nullptr) {
+            engine.GetScene().Destroy(&HeldShape()->GetObject());
+        }
+        Frame();
+    }
+}
+
 class DragAndDropWithPipeline : public GameplayAssembly {
   protected:
     void SetUp() override {
@@ -165,4 +226,67 @@ TEST_F(DragAndDropWithPipeline, AShapePickedUpWhileItSlidesIntoItsSlotStaysUnder
     const engine::Vector2 pivot = World(sliding->RectTransform());
     EXPECT_NEAR(pivot.x, target.x, 1e-3);
     EXPECT_NEAR(pivot.y, target.y + 0.2f, 1e-3);
+}
+
+namespace {
+bool Under(const engine::scene::SceneObject* o, const engine::scene::SceneObject& root) {
+    for (; o != nullptr; o = o->Parent()) {
+        if (o == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class DragAndDropOnTop : public GameplayAssembly {
+  protected:
+    void SetUp() override {
+        Assemble();
+        // As the game screen has it: the last child of the screen.
+        content::build::Fill(*screen, "DragLayer")->AddComponent<interaction::DragLayer>();
+    }
+    /// Where the shape's first graphic comes in the draw order, and the last one of `other`.
+    int FirstOf(const engine::scene::SceneObject& object) {
+        const auto order = engine::ui::CollectDrawOrder(engine.GetScene());
+        for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+            if (Under(&order[i]->GetObject(), object)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    int LastOf(const engine::scene::SceneObject& object) {
+        const auto order = engine::ui::CollectDrawOrder(engine.GetScene());
+        int last = -1;
+        for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+            if (Under(&order[i]->GetObject(), object)) {
+                last = i;
+            }
+        }
+        return last;
+    }
+};
+}  // namespace
+
+// A shape in the player's hand is drawn above the later slots and the holder, and still
+// belongs to its slot for every check; released over nothing it goes back into the slot.
+TEST_F(DragAndDropOnTop, TheShapeInHandIsDrawnAboveThePanelAndTheHolderAndStaysItsSlots) {
+    DealShapes({1, 7, 8});
+    interaction::ShapeComponent* shape = SlotShape(0);
+    Down(World(shape->RectTransform()));
+    Move(World(holder->ShapeArea()));
+    EXPECT_GT(FirstOf(shape->GetObject()),
+              LastOf(panel->Containers()[2]->RectTransform().GetObject()));
+    EXPECT_GT(FirstOf(shape->GetObject()),
+              LastOf(holder->ShapeArea().GetObject().Parent() != nullptr
+                         ? *holder->ShapeArea().GetObject().Parent()
+                         : holder->ShapeArea().GetObject()));
+    EXPECT_EQ(SlotShape(0), shape);
+    EXPECT_EQ(panel->GetShapes().size(), 3u);
+    EXPECT_FALSE(panel->IsAllContainersEmpty());
+    Move(engine::Vector2{0, -4.7f});  // over nothing
+    Up(engine::Vector2{0, -4.7f});
+    Seconds(0.4f);
+    EXPECT_EQ(shape->RectTransform().Parent(), &panel->Containers()[0]->RectTransform());
+    EXPECT_NEAR(shape->RectTransform().LocalPosition().x, 0, 1e-3);
 }

@@ -249,3 +249,15 @@ TEST_F(AppFlow, BeatingTheStoredBestShowsTheBannerThatGoesByItself) {
     Seconds(2.7f);
     EXPECT_FALSE(handle);
 }
+
+// Play pressed while the start-up intro still waits to bring the leaves in: they end where
+// the game screen wants them, not where the intro would have put them.
+TEST_F(AppFlow, PlayDuringTheIntroStillMovesTheLeavesAside) {
+    Start();
+    Click("PlayButton");  // 2 frames after the start, within the intro's half-second delay
+    Seconds(2.f);
+    auto* root = engine.GetScene().FindRoot("Canvas");
+    EXPECT_NEAR(root->FindDeep("BottomLeaf")->Transform().LocalPosition().y, -40, 1e-3);
+    EXPECT_NEAR(root->FindDeep("BottomLeafShadow")->Transform().LocalPosition().y, -35, 1e-3);
+    EXPECT_NEAR(root->FindDeep("TopLeaf")->Transform().LocalPosition().y, 30, 1e-3);
+}
