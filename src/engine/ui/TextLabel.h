@@ -40,6 +40,11 @@ class TextLabel : public Graphic {
     bool WordWrapping() const { return _wordWrapping; }
     void SetWordWrapping(bool wrap) { _wordWrapping = wrap; }
 
+    /// On (with word wrapping off): a line wider than the rectangle is drawn at the smaller
+    /// font size that fits it; the font size is the largest it gets.
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
+
     bool EnableVertexGradient() const { return _enableVertexGradient; }
     void SetEnableVertexGradient(bool enable) { _enableVertexGradient = enable; }
     const VertexGradient& ColorGradient() const { return _gradient; }
@@ -54,6 +59,7 @@ class TextLabel : public Graphic {
     float _fontSize = 36;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wordWrapping = true;
+    bool _shrinkToFit = false;
     bool _enableVertexGradient = false;
     VertexGradient _gradient;
     std::string _fontPath;

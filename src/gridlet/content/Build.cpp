@@ -79,4 +79,10 @@ engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::str
     return button;
 }
 
+engine::ui::TextLabel* FitNumber(engine::ui::TextLabel* label) {
+    label->SetWordWrapping(false);
+    label->SetShrinkToFit(true);
+    return label;
+}
+
 }  // namespace gridlet::content::build

@@ -39,6 +39,8 @@ namespace gridlet::content::build {
 engine::ui::TextLabel* AddLabel(engine::scene::SceneObject& object, const std::string& text,
                                 float fontSize, engine::Color color,
                                 engine::ui::TextAnchor alignment);
+/// A number label: one line, shrinking to fit its rectangle rather than wrapping.
+engine::ui::TextLabel* FitNumber(engine::ui::TextLabel* label);
 /// A button that looks pressable: a face (the raycast target), an optional icon, and the press
 /// shrink.
 engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::string& name,

@@ -126,7 +126,8 @@ Template GameOverBestScoreTemplate() {
                             art::TrophyIcon());
             Label(*content.node, "NewBest", {760, 100}, {0, -172}, "New best!", 72,
                   build::Hex("#d9822b"));
-            auto* score = Label(*content.node, "Score", {760, 150}, {0, -272}, "0", 132, Ink());
+            auto* score = build::FitNumber(
+                Label(*content.node, "Score", {760, 150}, {0, -272}, "0", 132, Ink()));
             root.AddComponent<screens::GameOverBestScoreComponent>(
                 &sun->Transform(), score, &content.node->Transform(), content.group);
         });
@@ -138,14 +139,15 @@ Template GameOverDefaultScoreTemplate() {
         const ScalingContent content = MakeContent(root);
         Label(*content.node, "ScoreCaption", {760, 80}, {0, 250}, "Score", 64,
               build::Hex(kSoftInkHex));
-        auto* score = Label(*content.node, "Score", {760, 220}, {0, 100}, "0", 196, Ink());
+        auto* score =
+            build::FitNumber(Label(*content.node, "Score", {760, 220}, {0, 100}, "0", 196, Ink()));
         SceneObject* plate = build::Child(*content.node, "BestPlate", {560, 190}, {0, -190});
         build::AddSlicedImage(*build::Fill(*plate, "Plate"),
                               art::RoundedPanel("best-plate", "#f3e6c9", "#e3cfa6", 4, 36));
         build::AddImage(*build::Child(*plate, "Trophy", {120, 120}, {-185, 0}), art::TrophyIcon());
         Label(*plate, "BestCaption", {340, 64}, {55, 40}, "Best", 54, build::Hex(kGoldHex));
-        auto* best =
-            Label(*plate, "BestScore", {340, 96}, {55, -30}, "0", 88, build::Hex(kGoldHex));
+        auto* best = build::FitNumber(
+            Label(*plate, "BestScore", {340, 96}, {55, -30}, "0", 88, build::Hex(kGoldHex)));
         root.AddComponent<screens::GameOverDefaultScoreComponent>(
             score, best, &content.node->Transform(), content.group);
     });

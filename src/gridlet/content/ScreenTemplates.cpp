@@ -51,10 +51,12 @@ Template ActionBarTemplate() {
         SceneObject* scores = build::Child(root, "ScoreComponent", {600, 200});
         SceneObject* best = build::Child(*scores, "Best", {600, 60}, {0, 60});
         build::AddImage(*build::Child(*best, "Trophy", {56, 56}, {-34, 0}), art::TrophyIcon());
-        auto* bestLabel = build::AddLabel(*build::Child(*best, "ScoreBest", {200, 60}, {100, 0}),
-                                          "0", 46, build::Hex("#b8862f"), TextAnchor::MiddleLeft);
-        auto* scoreLabel = build::AddLabel(*build::Child(*scores, "Score", {600, 120}, {0, -30}),
-                                           "0", 104, kInk, TextAnchor::MiddleCenter);
+        auto* bestLabel = build::FitNumber(
+            build::AddLabel(*build::Child(*best, "ScoreBest", {200, 60}, {100, 0}), "0", 46,
+                            build::Hex("#b8862f"), TextAnchor::MiddleLeft));
+        auto* scoreLabel =
+            build::FitNumber(build::AddLabel(*build::Child(*scores, "Score", {600, 120}, {0, -30}),
+                                             "0", 104, kInk, TextAnchor::MiddleCenter));
         scores->AddComponent<screens::ScoreComponent>(scoreLabel, bestLabel);
         root.AddComponent<screens::UniversalActionBarComponent>(home, pause);
     });

@@ -63,7 +63,8 @@ class MainScreenAnimationController final : public engine::scene::Component,
                                             public IOpenAnimation,
                                             public ICloseAnimation {
   public:
-    static constexpr float OUT_OF_SCREEN_RANGE = 500.f;
+    /// The canvas width: a part no wider than the canvas is off screen before it is destroyed.
+    static constexpr float OUT_OF_SCREEN_RANGE = 1080.f;
 
     struct Parts {
         engine::ui::CanvasGroup* mainContent;

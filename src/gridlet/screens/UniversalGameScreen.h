@@ -168,7 +168,8 @@ class UniversalGameScreenAnimationController final
       public engine::di::Injectable<UniversalGameScreenAnimationController>,
       public ICloseAnimation {
   public:
-    static constexpr float OUT_OF_SCREEN_DISTANCE = 500.f;
+    /// The canvas width: a piece no wider than the canvas is off screen before it is destroyed.
+    static constexpr float OUT_OF_SCREEN_DISTANCE = 1080.f;
 
     explicit UniversalGameScreenAnimationController(float animationDuration = 0.5f)
         : _animationDuration(animationDuration) {}

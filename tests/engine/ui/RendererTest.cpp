@@ -405,3 +405,21 @@ TEST_F(RenderFixture, ArtCachedOnDiskDrawsTheSameAndADamagedFileIsDrawnAgain) {
     EXPECT_EQ(fromDisk().rgba, rasterised.rgba);
     EXPECT_GT(std::filesystem::file_size(files()[0]), 100u);
 }
+
+// A long number stays on one line inside its rectangle, smaller, instead of wrapping.
+TEST_F(RenderFixture, AShrinkToFitLabelDrawsALongLineSmallerInsideItsRectangle) {
+    scene::SceneObject* o = Place(canvas, "Label", {0.5f, 0.5f}, {400, 300});
+    auto* label = o->AddComponent<ui::TextLabel>();
+    label->SetText("123456789");
+    label->SetFontSize(150);
+    label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    label->SetWordWrapping(false);
+    label->SetShrinkToFit(true);
+    // The rectangle in pixels: x 68..148; one line of 150 units is 30 pixels high.
+    const Box box = DrawnBox(Frame());
+    ASSERT_FALSE(box.Empty());
+    EXPECT_GE(box.xMin, 68);
+    EXPECT_LE(box.xMax, 148);
+    EXPECT_GT(box.xMax - box.xMin, 60) << "as large as fits";
+    EXPECT_LE(box.yMax - box.yMin, 30) << "one line";
+}

@@ -261,3 +261,34 @@ TEST_F(AppFlow, PlayDuringTheIntroStillMovesTheLeavesAside) {
     EXPECT_NEAR(root->FindDeep("BottomLeafShadow")->Transform().LocalPosition().y, -35, 1e-3);
     EXPECT_NEAR(root->FindDeep("TopLeaf")->Transform().LocalPosition().y, 30, 1e-3);
 }
+
+// A screen that slides out is off the canvas before it is destroyed: nothing vanishes in view.
+TEST_F(AppFlow, ScreensSlideOutOfTheCanvasBeforeTheyGo) {
+    Start();
+    Seconds(2.f);
+    const float canvasHalfWidth = 1080 / 2 / 192.f;
+    auto lastRects = [&](const std::vector<std::string>& names) {
+        std::vector<engine::Rect> rects;
+        auto* screens = engine.GetScene().FindRoot("Canvas")->FindDeep("Screens");
+        engine::scene::SceneObject* leaving = screens->Child(0);
+        const engine::scene::Weak<engine::scene::SceneObject> alive(leaving);
+        while (alive) {
+            rects.clear();
+            for (const std::string& name : names) {
+                rects.push_back(alive->FindDeep(name)->Transform().WorldRect());
+            }
+            Frame();
+        }
+        return rects;
+    };
+    Click("PlayButton");
+    for (const engine::Rect& r : lastRects({"Logo", "PlayButton", "SettingsButton"})) {
+        EXPECT_LE(r.xMax(), -canvasHalfWidth);
+    }
+    Seconds(1.f);
+    Click("HomeButton");
+    for (const engine::Rect& r :
+         lastRects({"ActionBar(Clone)", "BoardCellsContainer", "ShapePanel"})) {
+        EXPECT_GE(r.xMin, canvasHalfWidth);
+    }
+}

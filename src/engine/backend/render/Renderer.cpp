@@ -857,10 +857,18 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
     _mesh.SetTransform(toPixels);
     const Vector2 scale = _mesh.Scale();
     const Rect rect = label.Transform().GetRect();
-    const int fontPx =
+    int fontPx =
         std::min(static_cast<int>(std::lround(label.FontSize() * scale.y)), kMaxFontPixels);
     if (fontPx < 1 || scale.x <= 0) {
         return;
+    }
+    if (label.ShrinkToFit() && !label.WordWrapping()) {
+        const int room = static_cast<int>(rect.width * scale.x);
+        int measured = 0;
+        TTF_SetFontSize(font, fontPx);
+        if (TTF_SizeUTF8(font, text.c_str(), &measured, nullptr) == 0 && measured > room) {
+            fontPx = std::max(1, fontPx * room / measured);
+        }
     }
     const int wrapPx =
         label.WordWrapping() ? std::max(1, static_cast<int>(rect.width * scale.x)) : 0;
