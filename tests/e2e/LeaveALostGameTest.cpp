@@ -45,6 +45,7 @@ TEST_F(GameBinary, HomeRightAfterTheLastMoveGoesHomeAndTheNextPlayEndsTheGame) {
         log.SetEchoToStderr(false);
         engine::storage::PreferenceStore store(dir / "data", log);
         store.SetString("GAME_SESSION_DATA_PREF", OneMoveLeft());
+        store.SetInt("INITIAL_TUTORIAL_SHOWN_PREFS", 1);  // a player who has played before
     }
     // World positions: the play button, the first slot, the hole (lifted shape), Home.
     const std::string play = "0 -1.25";
