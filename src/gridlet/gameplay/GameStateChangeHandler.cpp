@@ -19,7 +19,18 @@ GameStateChangeHandler::GameStateChangeHandler(
       _onEnding(work.OnEnding([this] { FinishPendingTurns(); })) {}
 
 void GameStateChangeHandler::OnObjectInserting(interaction::IDropContainer* dropContainer) {
-    _turns.push_back({dropContainer, false, 0});
+    _turns.push_back({dropContainer, false, 0, true});
+}
+
+void GameStateChangeHandler::StartUpPass() {
+    _turns.push_back({nullptr, true, 0, false});
+    RunIfIdle();
+}
+
+void GameStateChangeHandler::RunIfIdle() {
+    if (!_running) {
+        _work.Spawn(RunTurns_async());
+    }
 }
 
 void GameStateChangeHandler::OnObjectInserted(interaction::IDropContainer* dropContainer) {
@@ -32,11 +43,9 @@ void GameStateChangeHandler::OnObjectInserted(interaction::IDropContainer* dropC
         }
     }
     if (!announced) {
-        _turns.push_back({dropContainer, true, 0});
+        _turns.push_back({dropContainer, true, 0, true});
     }
-    if (!_running) {
-        _work.Spawn(RunTurns_async());
-    }
+    RunIfIdle();
 }
 
 engine::async::Task<> GameStateChangeHandler::RunTurns_async() {
@@ -70,11 +79,14 @@ engine::async::Task<> GameStateChangeHandler::RunTurns_async() {
             }
             throw;
         }
+        const bool save = turn.save;
         _turns.pop_front();
         if (!_turns.empty()) {
             continue;  // a later drop changed the board: its turn saves and judges
         }
-        _gameSessionDataLoadService.Save();
+        if (save) {
+            _gameSessionDataLoadService.Save();
+        }
         co_await engine::async::NextFrame(_work.Token());
         if (_turns.empty()) {
             _gameStatusConditionNotifier.HandleState();
@@ -88,12 +100,16 @@ void GameStateChangeHandler::FinishPendingTurns() {
     }
     const std::vector<IValidator*>& validators = _gameBoardValidationController.Validators();
     try {
+        bool save = false;
         for (Turn& turn : std::exchange(_turns, {})) {
             for (std::size_t step = turn.stepsDone; step < validators.size(); ++step) {
                 validators[step]->Validate(turn.container);
             }
+            save = save || turn.save;
         }
-        _gameSessionDataLoadService.Save();
+        if (save) {
+            _gameSessionDataLoadService.Save();
+        }
     } catch (const std::exception& e) {
         // The game is being left: say so, and leave the saved game as it was.
         engine::app::Engine::Current().GetLog().Exception(e);

@@ -33,7 +33,11 @@ class GameStateChangeHandler final : public interaction::IObjectInsertedListener
     /// and goes to the handler of unobserved failures; the turns after it still run.
     void OnObjectInserted(interaction::IDropContainer* dropContainer) override;
 
-    /// A drop whose turn has not finished yet.
+    /// The pass when a game screen starts, as a turn of the queue: the validators without a
+    /// drop, then the status check; it saves nothing. A drop made meanwhile waits for it.
+    void StartUpPass();
+
+    /// A turn (a drop's or the start-up pass) has not finished yet.
     bool HasPendingTurn() const { return !_turns.empty(); }
 
   private:
@@ -41,7 +45,9 @@ class GameStateChangeHandler final : public interaction::IObjectInsertedListener
         interaction::IDropContainer* container;
         bool notified;
         std::size_t stepsDone;
+        bool save;  // false for the start-up pass
     };
+    void RunIfIdle();
 
     engine::async::Task<> RunTurns_async();
     void FinishPendingTurns();

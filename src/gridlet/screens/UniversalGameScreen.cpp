@@ -15,20 +15,18 @@
 
 namespace gridlet::screens {
 
-void UniversalGameScreen::Build(
-    IActionBar& actionBar, gameplay::IGameBoard& gameBoard,
-    UniversalGameScreenAnimationController& animationController,
-    persistence::GameSessionDataLoadService& gameSessionData,
-    gameplay::GameBoardValidationController& gameBoardValidationController,
-    gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
-    GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource,
-    engine::async::ScopeWork& work) {
+void UniversalGameScreen::Build(IActionBar& actionBar, gameplay::IGameBoard& gameBoard,
+                                UniversalGameScreenAnimationController& animationController,
+                                persistence::GameSessionDataLoadService& gameSessionData,
+                                gameplay::GameStateChangeHandler& gameStateChangeHandler,
+                                GamesEventsHolder& gamesEventsHolder,
+                                persistence::IDataSource& dataSource,
+                                engine::async::ScopeWork& work) {
     _actionBar = &actionBar;
     _gameBoard = &gameBoard;
     _animationController = &animationController;
     _gameSessionData = &gameSessionData;
-    _gameBoardValidationController = &gameBoardValidationController;
-    _gameStatusConditionNotifier = &gameStatusConditionNotifier;
+    _gameStateChangeHandler = &gameStateChangeHandler;
     _gamesEventsHolder = &gamesEventsHolder;
     _dataSource = &dataSource;
     _work = &work;
@@ -54,8 +52,8 @@ engine::async::Task<> UniversalGameScreen::BootstrapAsync(InGameScreen inGameScr
     _gamesEventsHolder->GameSessionStart_Event.Invoke(inGameScreen, isNewGame);
     _animationController->PlayOpenAnimation();
     co_await engine::async::NextFrame();
-    co_await _gameBoardValidationController->ValidateComponents_async(nullptr);
-    co_await _gameStatusConditionNotifier->HandleState_async();
+    // Queued like a drop's turn: a drop made meanwhile waits for it.
+    _gameStateChangeHandler->StartUpPass();
 }
 
 void UniversalGameScreenSpawnManager::SpawnActionBar(const engine::scene::Template& prefab) {

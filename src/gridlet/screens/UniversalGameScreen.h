@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridlet/gameplay/GameBoardValidationController.h"
+#include "gridlet/gameplay/GameStateChangeHandler.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/interaction/ShapePanel.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
@@ -34,8 +35,7 @@ class UniversalGameScreen final : public ScreenView,
     void Build(IActionBar& actionBar, gameplay::IGameBoard& gameBoard,
                UniversalGameScreenAnimationController& animationController,
                persistence::GameSessionDataLoadService& gameSessionData,
-               gameplay::GameBoardValidationController& gameBoardValidationController,
-               gameplay::GameStatusConditionNotifier& gameStatusConditionNotifier,
+               gameplay::GameStateChangeHandler& gameStateChangeHandler,
                GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource,
                engine::async::ScopeWork& work);
 
@@ -52,8 +52,7 @@ class UniversalGameScreen final : public ScreenView,
     IActionBar* _actionBar = nullptr;
     UniversalGameScreenAnimationController* _animationController = nullptr;
     persistence::GameSessionDataLoadService* _gameSessionData = nullptr;
-    gameplay::GameBoardValidationController* _gameBoardValidationController = nullptr;
-    gameplay::GameStatusConditionNotifier* _gameStatusConditionNotifier = nullptr;
+    gameplay::GameStateChangeHandler* _gameStateChangeHandler = nullptr;
     GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _dataSource = nullptr;
     engine::async::ScopeWork* _work = nullptr;

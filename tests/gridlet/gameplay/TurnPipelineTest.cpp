@@ -10,6 +10,7 @@
 #include "engine/async/Scheduler.h"
 #include "gridlet/GameplayAssembly.h"
 #include "gridlet/gameplay/GameBoardValidationController.h"
+#include "gridlet/gameplay/GameStateChangeHandler.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/persistence/GameDataInteractionService.h"
 #include "gridlet/persistence/GameSessionData.h"
@@ -498,3 +499,31 @@ TEST_P(TurnPipelineTeardown, LeavingTheGameScreenDuringThePipelineEndsItQuietly)
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterFrames, TurnPipelineTeardown, ::testing::Range(0, 5));
+
+// The start-up pass is a turn of the queue: a drop released during it waits for it, and only
+// the drop's turn judges the board (the pass would have judged the panel without the dropped
+// shape, before its turn had run).
+TEST_F(TurnPipeline, ADropDuringTheStartUpPassWaitsForItAndOnlyItsTurnJudges) {
+    FillCells(Checkerboard());
+    DealShapes({1, 0});
+    const engine::Vector2 pointer = DragFirstBlockTo(*SlotShape(0), CellCentre(0, 1));
+    trace.entries.clear();
+    const int start = Frame0();
+    Resolve<gameplay::GameStateChangeHandler>().StartUpPass();
+    Frame();
+    Up(pointer);
+    ASSERT_EQ(drops, (std::vector<int>{start + 2}));
+    Frames(12);
+    Steps hints, saves;
+    for (const auto& step : trace.After(start)) {
+        if (step.second == "OnMoveShapeToHolder") {
+            hints.push_back(step);
+        } else if (step.second == "Save") {
+            saves.push_back(step);
+        }
+    }
+    EXPECT_EQ(hints.size(), 1u) << "one check, after the drop's turn";
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_GT(hints[0].first, saves[0].first);
+    EXPECT_TRUE(Exceptions().empty());
+}
