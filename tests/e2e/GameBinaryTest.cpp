@@ -108,6 +108,8 @@ TEST_F(GameBinary, BadArgumentsAndScriptsExitWithCodeTwoAndSayWhy) {
          "line 2: unknown event 'hop'"},
         {Headless({"--input-script", (dir / "missing.script").string()}),
          "Cannot read the input script"},
+        {Headless({"--input-script", dir.string()}), "it is a directory"},
+        {Headless({"--input-script", "/dev/zero"}), "larger than 64 MiB (or endless)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -115,6 +117,13 @@ TEST_F(GameBinary, BadArgumentsAndScriptsExitWithCodeTwoAndSayWhy) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
     }
+}
+
+TEST_F(GameBinary, AScriptSavedWithAByteOrderMarkPlays) {
+    WriteFile(dir / "bom.script",
+              "\xEF\xBB\xBF# written by an editor that marks UTF-8\n0.5 quit\n");
+    const RunResult run = Run(Headless({"--input-script", (dir / "bom.script").string()}));
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
 }
 
 TEST_F(GameBinary, NoDisplayIsAClearFailure) {
