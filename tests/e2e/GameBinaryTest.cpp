@@ -110,6 +110,7 @@ TEST_F(GameBinary, BadArgumentsAndScriptsExitWithCodeTwoAndSayWhy) {
          "Cannot read the input script"},
         {Headless({"--input-script", dir.string()}), "it is a directory"},
         {Headless({"--input-script", "/dev/zero"}), "larger than 64 MiB (or endless)"},
+        {Headless({"--time-step", "1e-30"}), "--time-step needs a time in seconds from 0.0001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -127,12 +128,17 @@ TEST_F(GameBinary, AScriptSavedWithAByteOrderMarkPlays) {
 }
 
 TEST_F(GameBinary, NoDisplayIsAClearFailure) {
-    const RunResult run =
-        Run({"--data-dir", (dir / "data").string(), "--frames", "1"},
-            {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.stderrText.find("Cannot open a display"), std::string::npos) << run.stderrText;
-    EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
+    // With a driver asked for, and with none (SDL would fall back to one that shows nothing).
+    for (const char* driver : {"x11", ""}) {
+        SCOPED_TRACE(driver);
+        const RunResult run =
+            Run({"--data-dir", (dir / "data").string(), "--frames", "1"},
+                {{"SDL_VIDEODRIVER", driver}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.stderrText.find("Cannot open a display"), std::string::npos)
+            << run.stderrText;
+        EXPECT_NE(run.stderrText.find("--headless"), std::string::npos) << run.stderrText;
+    }
 }
 
 // The window loop sleeps while nothing animates; a script still playing must keep it going.

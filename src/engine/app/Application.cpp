@@ -189,6 +189,20 @@ void Application::InitSdl() {
             "--headless to run without a window.");
     }
     _sdlInitialised = true;
+    // Without a display SDL quietly falls back to a driver that shows nothing: a player would
+    // see no window and no message. Only a run that asks for such a driver gets one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!_config.headless && driver != nullptr &&
+        (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        throw ApplicationError(
+            "Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY leads to one, and SDL "
+            "could only offer its '" +
+            std::string(driver) +
+            "' driver, which shows nothing. Start Gridlet inside a desktop session, or pass "
+            "--headless to run without a window.");
+    }
 }
 
 bool Application::UseSoftwareRenderer() const {

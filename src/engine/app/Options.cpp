@@ -25,9 +25,12 @@ float ParseSeconds(const std::string& name, const std::string& value) {
     float parsed = 0;
     const char* end = value.data() + value.size();
     auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(parsed) || parsed <= 0 || parsed > 1) {
-        throw OptionsError(name + " needs a time in seconds above 0 and at most 1, not '" + value +
-                           "'");
+    // Below a tenth of a millisecond a scripted run would take millions of frames per second of
+    // game time (or never get anywhere, the step lost in the clock's rounding).
+    constexpr float kMinStep = 0.0001f;
+    if (ec != std::errc{} || ptr != end || !std::isfinite(parsed) || parsed < kMinStep ||
+        parsed > 1) {
+        throw OptionsError(name + " needs a time in seconds from 0.0001 to 1, not '" + value + "'");
     }
     return parsed;
 }

@@ -50,6 +50,7 @@ TEST(Options, BadArgumentsAreErrorsThatSayWhatIsWrong) {
         {{"--time-step", "0"}, "--time-step needs a time"},
         {{"--time-step", "inf"}, "--time-step needs a time"},
         {{"--time-step", "5"}, "--time-step needs a time"},
+        {{"--time-step", "1e-30"}, "--time-step needs a time in seconds from 0.0001 to 1"},
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--screenshot", ""}, "--screenshot needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
