@@ -8,6 +8,9 @@
 #include "gridlet/content/DialogArt.h"
 #include "gridlet/content/ScreenTemplates.h"
 #include "gridlet/content/ThemeArt.h"
+#include "gridlet/debug/DebugDialog.h"
+#include "gridlet/debug/DebugToast.h"
+#include "gridlet/debug/SettingsScreenTitleObserver.h"
 #include "gridlet/platform/ToggleController.h"
 #include "gridlet/screens/DialogAnimation.h"
 #include "gridlet/screens/PauseDialog.h"
@@ -136,7 +139,56 @@ SceneObject* AddList(SceneObject& card, int rows) {
     return list;
 }
 
+// A tool button: a plain wooden pill with its action written on it.
+engine::ui::Button* AddToolButton(SceneObject& parent, const std::string& name,
+                                  engine::Vector2 size, engine::Vector2 position,
+                                  const std::string& text, float fontSize) {
+    auto* button = build::AddButton(parent, name, size, position,
+                                    art::ButtonFace("button-face-wood", kWoodHex, kWoodEdgeHex));
+    AddText(button->GetObject(), "Label", {size.x - 40, size.y * 0.7f}, {0, 6}, text, fontSize,
+            build::Hex("#ffffff"))
+        ->SetWordWrapping(false);
+    return button;
+}
+
 }  // namespace
+
+Template DebugDialogTemplate() {
+    return Template::Make<debug::DebugDialog>("DebugDialog", [](SceneObject& root) {
+        root.Transform().Stretch();
+        engine::ui::Image* background = AddVeil(root);
+        SceneObject* content = build::Fill(root, "Content");
+        SceneObject* card = AddCard(*content, 880);
+        engine::ui::Button* close = nullptr;
+        AddHeader(*card, "Debug", &close);
+        auto row = [&](const std::string& name, const std::string& text) {
+            SceneObject* slot = build::Child(*card, name + "Slot", {kInnerWidth, kRowSlotHeight});
+            return AddToolButton(*slot, name, {kInnerWidth, kRowHeight}, {}, text, 46);
+        };
+        auto* gameOver = row("ShowGameOverScreen", "Game over: 1220 of 2450");
+        auto* record = row("ShowGameOverBestScreen", "New record: 2890 over 2450");
+        auto* flow = row("StartGameOverFlow", "Play a game that ends in 2 s");
+        auto* banner = row("ShowNewBestAlert", "Show the new best banner");
+        root.AddComponent<screens::DialogAnimationComponent>(background, &content->Transform());
+        root.AddComponent<debug::DebugDialog>(
+            debug::DebugDialog::Parts{close, gameOver, record, flow, banner});
+    });
+}
+
+SceneObject* BuildDebugToast(SceneObject& canvas) {
+    SceneObject* toast =
+        build::Child(canvas, DEBUG_TOAST_OBJECT, {1000, 220}, {0, -150}, {0.5f, 1});
+    build::AddSlicedImage(*toast, art::Card(), {1, 1, 1, 1}, true);
+    AddText(*toast, "Title", {300, 60}, {-330, 60}, "Debug tools", 40, build::Hex("#9a8468"));
+    auto* close = AddToolButton(*toast, "CloseButton", {200, 100}, {-370, -30}, "Close", 40);
+    auto* redist = AddToolButton(*toast, "RedistButton", {330, 100}, {-80, -30}, "Native info", 40);
+    auto* gamePlay =
+        AddToolButton(*toast, "GamePlayButton", {330, 100}, {280, -30}, "Debug dialog", 40);
+    toast->AddComponent<debug::DebugToast>(
+        debug::DebugToast::Parts{close, gamePlay, redist, toast});
+    toast->SetActive(false);
+    return toast;
+}
 
 Template PauseDialogTemplate() {
     return Template::Make<screens::PauseDialog>("PauseDialog", [](SceneObject& root) {
@@ -173,10 +225,11 @@ Template SettingsDialogTemplate() {
         SceneObject* card = AddCard(*content, 1000);
         engine::ui::Button* close = nullptr;
         SceneObject* header = AddHeader(*card, "Settings", &close);
-        // A plain button: the hidden debug entry counts its clicks.
+        // The hidden debug entry counts clicks on the title.
         SceneObject* title = header->Find("Title");
         title->GetComponent<engine::ui::TextLabel>()->SetRaycastTarget(true);
         title->AddComponent<engine::ui::Button>();
+        title->AddComponent<debug::SettingsScreenTitleObserver>();
 
         SceneObject* list = AddList(*card, 5);
         engine::ui::Button* sound = nullptr;

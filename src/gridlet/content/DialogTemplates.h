@@ -10,5 +10,12 @@ engine::scene::Template PauseDialogTemplate();
 engine::scene::Template SettingsDialogTemplate();
 /// Cancel or restart.
 engine::scene::Template RestartConfirmationDialogTemplate();
+/// A tester's dialog: fixed game-over screens, a game that ends at once, the new-best banner.
+engine::scene::Template DebugDialogTemplate();
+
+/// The name of the debug toast's object in the first scene.
+inline constexpr const char* DEBUG_TOAST_OBJECT = "DebugToast";
+/// The debug toast, inactive, over every screen of the canvas.
+engine::scene::SceneObject* BuildDebugToast(engine::scene::SceneObject& canvas);
 
 }  // namespace gridlet::content

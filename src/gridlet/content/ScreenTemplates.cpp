@@ -149,6 +149,7 @@ std::vector<screens::ScreenTemplate> ScreenTemplates() {
     screens.push_back({PauseDialogTemplate(), false});
     screens.push_back({SettingsDialogTemplate(), false});
     screens.push_back({RestartConfirmationDialogTemplate(), false});
+    screens.push_back({DebugDialogTemplate(), false});
     return screens;
 }
 
@@ -173,6 +174,7 @@ SceneObject* BuildStartScene(SceneObject& canvas) {
     root->AddComponent<screens::RootContainerController>(animation);
 
     SceneObject* screensNode = build::Fill(canvas, "Screens");
+    BuildDebugToast(canvas);
     SceneObject* splash = build::Fill(canvas, "Splash");
     auto* veil = build::AddImage(*splash, nullptr, {0, 0, 0, 0.5f});
     splash->AddComponent<screens::SplashScreenAnimationSupport>(veil);

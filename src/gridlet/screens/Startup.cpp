@@ -6,6 +6,7 @@
 #include "gridlet/analytics/LoggingService.h"
 #include "gridlet/analytics/ObserverRegistrations.h"
 #include "gridlet/audio/GamePlayAudio.h"
+#include "gridlet/content/DialogTemplates.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
@@ -72,6 +73,10 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     // Not registered: the start scene's SystemSettingsController gets its collaborators here.
     if (engine::scene::SceneObject* settings = GetObject().FindDeep(SYSTEM_SETTINGS_OBJECT)) {
         builder.AutoInject(*settings);
+    }
+    // Nor is the debug toast, inactive in the first scene.
+    if (engine::scene::SceneObject* toast = GetObject().FindDeep(content::DEBUG_TOAST_OBJECT)) {
+        builder.AutoInject(*toast);
     }
 }
 

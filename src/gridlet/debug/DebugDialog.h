@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/async/Task.h"
+#include "engine/di/Injectable.h"
+#include "engine/scene/Weak.h"
+#include "engine/ui/Button.h"
+#include "gridlet/screens/GameOverFlow.h"
+#include "gridlet/screens/GameOverScreenConfig.h"
+#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/ScreenService.h"
+#include "gridlet/screens/ScreenView.h"
+
+namespace gridlet::debug {
+
+/// A tester's dialog: the game-over screen with fixed scores (ordinary and record), the whole
+/// game-over flow on a game screen, and the new-best banner.
+class DebugDialog final : public screens::ScreenView, public engine::di::Injectable<DebugDialog> {
+  public:
+    using InjectionMethod = void (DebugDialog::*)(screens::ScreenService&,
+                                                  screens::GamesEventsHolder&);
+    static const InjectionMethod kInjectionMethod;
+
+    struct Parts {
+        engine::ui::Button* closeButton;
+        engine::ui::Button* showGameOverScreen;
+        engine::ui::Button* showGameOverBestScreen;
+        engine::ui::Button* startGameOverFlow;
+        engine::ui::Button* showNewBestAlert;
+    };
+    static constexpr int ORDINARY_SCORE = 1220;
+    static constexpr int RECORD_SCORE = 2890;
+    static constexpr int BEST_SCORE = 2450;
+    static constexpr float GAME_OVER_DELAY = 2.0f;  // seconds before the flow starts
+    static constexpr float NO_MORE_MOVES_DURATION = 1.0f;
+
+    explicit DebugDialog(Parts parts);
+
+    void Built(screens::ScreenService& screenService,
+               screens::GamesEventsHolder& gamesEventsHolder);
+
+    /// The two scores; home and restart only remove the game-over screen.
+    screens::GameOverScreenConfig GetConfig(int score, int bestScore) const;
+
+    void OnClose();
+    void OnShowGameOverScreen();
+    void OnShowGameOverBestScreen();
+    void OnStartGameOverFlow();
+    void OnShowNewBestAlert();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    bool IsOpen() const;
+    void ShowGameOverScreen(int score);
+    /// Opens a game screen at once and ends its game two seconds later. It owns what it uses,
+    /// so that it outlives this dialog (removed at its start), and it ends quietly when the
+    /// game screen is left first.
+    static engine::async::Task<> DebugGameOver_async(screens::ScreenService& screenService,
+                                                     std::shared_ptr<screens::GameOverFlow> flow,
+                                                     screens::GameOverScreenConfig config);
+
+    engine::scene::Weak<engine::ui::Button> _closeButton;
+    engine::scene::Weak<engine::ui::Button> _showGameOverScreen;
+    engine::scene::Weak<engine::ui::Button> _showGameOverBestScreen;
+    engine::scene::Weak<engine::ui::Button> _startGameOverFlow;
+    engine::scene::Weak<engine::ui::Button> _showNewBestAlert;
+    screens::ScreenService* _screenService = nullptr;  // application-wide
+    /// Separate from any game screen's flow; shared with the operation that runs it.
+    std::shared_ptr<screens::GameOverFlow> _gameOverFlow;
+};
+
+inline constexpr DebugDialog::InjectionMethod DebugDialog::kInjectionMethod = &DebugDialog::Built;
+
+}  // namespace gridlet::debug
