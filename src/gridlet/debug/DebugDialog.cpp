@@ -1,6 +1,9 @@
 #include "gridlet/debug/DebugDialog.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include "engine/di/LifetimeScope.h"
 
 #include "engine/async/Waits.h"
 #include "gridlet/screens/GameOverScreen.h"
@@ -25,7 +28,7 @@ DebugDialog::DebugDialog(Parts parts)
 void DebugDialog::Built(ScreenService& screenService,
                         screens::GamesEventsHolder& gamesEventsHolder) {
     _screenService = &screenService;
-    _gameOverFlow = std::make_shared<screens::GameOverFlow>(screenService, gamesEventsHolder);
+    _gamesEventsHolder = &gamesEventsHolder;
 }
 
 GameOverScreenConfig DebugDialog::GetConfig(int score, int bestScore) const {
@@ -94,8 +97,7 @@ void DebugDialog::OnStartGameOverFlow() {
         return;
     }
     ScreenService& screenService = *_screenService;
-    engine::async::Forget(
-        DebugGameOver_async(screenService, _gameOverFlow, GetConfig(ORDINARY_SCORE, BEST_SCORE)));
+    StartDebugGameOver();
     screenService.RemoveScreen<DebugDialog>();
     screenService.RemoveScreen<screens::MainScreen>();
     // Reached from the settings dialog: nothing of the main screen stays over the game.
@@ -110,18 +112,24 @@ void DebugDialog::OnShowNewBestAlert() {
     _screenService->RemoveScreen<screens::InGameBestScoreScreen>();
 }
 
-engine::async::Task<> DebugDialog::DebugGameOver_async(ScreenService& screenService,
-                                                       std::shared_ptr<screens::GameOverFlow> flow,
-                                                       GameOverScreenConfig config) {
-    auto* created = screenService.CreateScreen<screens::UniversalGameScreen>(true);
-    engine::scene::Weak<screens::ScreenView> game(created);
-    created->Bootstrap(screens::InGameScreen::Debug);
-    co_await engine::async::Delay(GAME_OVER_DELAY);
-    // Left by Home (or gone otherwise) meanwhile: its game is not ended over another screen.
-    if (!screenService.IsOpen(game.Get())) {
-        co_return;
+void DebugDialog::StartDebugGameOver() {
+    auto* game = _screenService->CreateScreen<screens::UniversalGameScreen>(true);
+    game->Bootstrap(screens::InGameScreen::Debug);
+    auto* scope = game->GetObject().GetComponent<engine::di::LifetimeScope>();
+    if (scope == nullptr || scope->GetContainer() == nullptr) {
+        throw std::logic_error("The debug game-over run needs the game screen's own scope.");
     }
-    flow->StartFlow(screens::GameOverFlowConfig(NO_MORE_MOVES_DURATION, std::move(config)));
+    engine::async::ScopeWork& work = scope->GetContainer()->Work();
+    work.Spawn(EndGameLater_async(
+        std::make_unique<screens::GameOverFlow>(*_screenService, *_gamesEventsHolder, work),
+        GetConfig(ORDINARY_SCORE, BEST_SCORE)));
+}
+
+engine::async::Task<> DebugDialog::EndGameLater_async(std::unique_ptr<screens::GameOverFlow> flow,
+                                                      GameOverScreenConfig config) {
+    co_await engine::async::Delay(GAME_OVER_DELAY);
+    co_await flow->Flow_async(
+        screens::GameOverFlowConfig(NO_MORE_MOVES_DURATION, std::move(config)));
 }
 
 }  // namespace gridlet::debug

@@ -56,21 +56,22 @@ class DebugDialog final : public screens::ScreenView, public engine::di::Injecta
   private:
     bool IsOpen() const;
     void ShowGameOverScreen(int score);
-    /// Opens a game screen at once and ends its game two seconds later. It owns what it uses,
-    /// so that it outlives this dialog (removed at its start), and it ends quietly when the
-    /// game screen is left first.
-    static engine::async::Task<> DebugGameOver_async(screens::ScreenService& screenService,
-                                                     std::shared_ptr<screens::GameOverFlow> flow,
-                                                     screens::GameOverScreenConfig config);
+    /// Opens a game screen at once and ends its game two seconds later, as work of that game
+    /// screen's scope: it outlives this dialog (removed at its start) and ends with the game
+    /// screen when the player leaves it first.
+    void StartDebugGameOver();
+    static engine::async::Task<> EndGameLater_async(std::unique_ptr<screens::GameOverFlow> flow,
+                                                    screens::GameOverScreenConfig config);
 
     engine::scene::Weak<engine::ui::Button> _closeButton;
     engine::scene::Weak<engine::ui::Button> _showGameOverScreen;
     engine::scene::Weak<engine::ui::Button> _showGameOverBestScreen;
     engine::scene::Weak<engine::ui::Button> _startGameOverFlow;
     engine::scene::Weak<engine::ui::Button> _showNewBestAlert;
-    screens::ScreenService* _screenService = nullptr;  // application-wide
-    /// Separate from any game screen's flow; shared with the operation that runs it.
-    std::shared_ptr<screens::GameOverFlow> _gameOverFlow;
+    // Application-wide: they outlive every dialog. The game-over flow is made for the game
+    // screen that the debug run opens, and owned by that run.
+    screens::ScreenService* _screenService = nullptr;
+    screens::GamesEventsHolder* _gamesEventsHolder = nullptr;
 };
 
 inline constexpr DebugDialog::InjectionMethod DebugDialog::kInjectionMethod = &DebugDialog::Built;
