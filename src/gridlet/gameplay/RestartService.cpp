@@ -3,6 +3,7 @@
 #include "engine/async/Task.h"
 #include "engine/async/Waits.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "gridlet/gameplay/BoardCellContainer.h"
 #include "gridlet/interaction/ShapeComponent.h"
@@ -40,9 +41,17 @@ void BoardRestartHandler::Restart(screens::InGameScreen) {
 
 void HolderRestartHandler::Restart(screens::InGameScreen) {
     interaction::ShapeComponent* shape = nullptr;
-    if (_shapeHolder.TryGetShape(shape)) {
-        ShrinkAndDestroy(*shape, 0.5f);
+    if (!_shapeHolder.TryGetShape(shape)) {
+        return;
     }
+    // The shrinking shape leaves the holder at once, so that the holder shows its empty look
+    // with the fresh game instead of an occupied one until the next drop.
+    engine::scene::SceneObject* area = shape->GetObject().Parent();
+    if (area != nullptr && area->Parent() != nullptr) {
+        shape->RectTransform().SetParent(area->Parent(), true);
+    }
+    ShrinkAndDestroy(*shape, 0.5f);
+    _shapeHolder.InvalidateBackground();
 }
 
 void PanelRestartHandler::Restart(screens::InGameScreen) {

@@ -144,6 +144,10 @@ Task<> IntroductionTutorialVisibilityManager::StartAsync(CancellationToken cance
         _introductionTutorialService.StartIntroductionTutorialAnimation(cancellation));
     _dragAndDropEngine.OnObjectSelectedEvent.Subscribe(
         this, &IntroductionTutorialVisibilityManager::OnObjectSelected);
+    _dragAndDropEngine.OnObjectReleasedEvent.Subscribe(
+        this, &IntroductionTutorialVisibilityManager::OnObjectReleased);
+    _dragAndDropEngine.OnObjectInsertedEvent.Subscribe(
+        this, &IntroductionTutorialVisibilityManager::OnObjectInserted);
     _subscribed = true;
 }
 
@@ -151,11 +155,23 @@ void IntroductionTutorialVisibilityManager::Dispose() {
     if (_subscribed) {
         _dragAndDropEngine.OnObjectSelectedEvent.Unsubscribe(
             this, &IntroductionTutorialVisibilityManager::OnObjectSelected);
+        _dragAndDropEngine.OnObjectReleasedEvent.Unsubscribe(
+            this, &IntroductionTutorialVisibilityManager::OnObjectReleased);
+        _dragAndDropEngine.OnObjectInsertedEvent.Unsubscribe(
+            this, &IntroductionTutorialVisibilityManager::OnObjectInserted);
         _subscribed = false;
     }
 }
 
 void IntroductionTutorialVisibilityManager::OnObjectSelected(interaction::IDraggableObject*) {
+    engine::async::Forget(_introductionTutorialService.Close());
+}
+
+void IntroductionTutorialVisibilityManager::OnObjectReleased() {
+    engine::async::Forget(_introductionTutorialService.Close());
+}
+
+void IntroductionTutorialVisibilityManager::OnObjectInserted(interaction::IDropContainer*) {
     engine::async::Forget(_introductionTutorialService.Close());
 }
 

@@ -89,6 +89,10 @@ class IntroductionTutorialVisibilityManager final : public engine::di::IAsyncSta
     engine::async::Task<> StartAsync(engine::async::CancellationToken cancellation) override;
     void Dispose() override;
     void OnObjectSelected(interaction::IDraggableObject* obj);
+    /// A shape picked up just before the hint appeared is let go while it shows: the hint
+    /// closes then too, or its dimming would keep every other shape out of reach.
+    void OnObjectReleased();
+    void OnObjectInserted(interaction::IDropContainer* container);
 
   private:
     IntroductionTutorialService& _introductionTutorialService;

@@ -42,6 +42,9 @@ TEST_F(Restart, ClearsTheBoardHolderAndPanelOnTheirOwnTimelineAndKeepsTheBest) {
     EXPECT_EQ(score->Score().Value(), 0);
     EXPECT_EQ(score->BestScore().Value(), 50);
     EXPECT_TRUE(Cell(0, 0).IsFilled()) << "cells leave when their shrink starts";
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(holder->IsShapeExists())
+        << "the shrinking shape leaves the holder at once, which shows its empty look";
 
     Frame();
     EXPECT_EQ(Picture(), std::vector<std::string>(9, "........."));

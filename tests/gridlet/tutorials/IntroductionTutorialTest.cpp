@@ -154,6 +154,32 @@ TEST_F(IntroductionTutorialTest, APickUpInTheFirstSecondDoesNotPreventTheHint) {
     EXPECT_EQ(introShows, 1);
 }
 
+// A shape picked up just before the hint appears is let go while it shows: the hint must close
+// then, or its dimming keeps every other shape out of reach for good.
+class HeldWhenTheHintAppears : public IntroductionTutorialTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldWhenTheHintAppears, ClosesTheHintWhenLetGo) {
+    Open();
+    Seconds(0.55f);
+    interaction::ShapeComponent& held = First();
+    PickUp(held);
+    ToHint();
+    ASSERT_NE(Overlay(), nullptr);
+    const bool dropOnBoard = GetParam();
+    const engine::Vector2 target =
+        dropOnBoard ? engine::Vector2{0, 1.2f} : World(held.RectTransform());
+    Move(target);
+    Up(target);
+    Seconds(0.5f);
+    EXPECT_EQ(Overlay(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGo, HeldWhenTheHintAppears, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DroppedOnTheBoard" : "RefusedWhereItWas";
+                         });
+
 TEST_F(IntroductionTutorialTest, ASecondPickUpAfterTheCloseDoesNothing) {
     Open();
     ToHint();
