@@ -31,6 +31,7 @@ class Game final : public fixtures::TutorialAssembly {
   public:
     void TestBody() override {}
     using TutorialAssembly::Down;
+    using TutorialAssembly::Failures;
     using TutorialAssembly::ForgottenTasks;
     using TutorialAssembly::notifier;
     using TutorialAssembly::Overlay;
@@ -105,6 +106,16 @@ constexpr int kCloseFrames = 14;                 // the 0.2 s close, and a frame
 constexpr int kHolderCloseFrames = 26;           // the 0.4 s fade-out
 
 TEST(TutorialWorstMoment, FirstGameHintInterruptedAtEveryFrameOfItsWaitAndLoop) {
+    // The frame in which the hint first shows.
+    int hintFrame = 0;
+    {
+        auto probe = std::make_unique<Game>();
+        probe->Open(false);
+        while (!probe->Showing() && hintFrame < kIntroFrames) {
+            probe->Steps(1);
+            ++hintFrame;
+        }
+    }
     for (Act act : {Act::Home, Act::PickUp, Act::Drop}) {
         for (int k = 0; k <= kIntroFrames; ++k) {
             auto run = std::make_unique<Game>();
@@ -114,9 +125,15 @@ TEST(TutorialWorstMoment, FirstGameHintInterruptedAtEveryFrameOfItsWaitAndLoop) 
             run->Do(act, run->BoardTarget());
             run->Steps(40);
             const bool beforeTheHint = k < 35;
-            if (act != Act::Home && beforeTheHint) {
+            // A drop presses in frame k + 1 and lets go in frame k + 4 (input comes before the
+            // hint's update in a frame): let go once the hint shows, it closes the hint.
+            const bool letGoBeforeTheHint = act != Act::Drop || k + 4 <= hintFrame;
+            if (act != Act::Home && beforeTheHint && letGoBeforeTheHint) {
                 run->Steps(40);
                 EXPECT_TRUE(run->Showing()) << Name(act) << " at " << k << ": the hint still shows";
+            } else if (act == Act::Drop && beforeTheHint) {
+                EXPECT_FALSE(run->Showing()) << "drop at " << k << ": let go, the hint closes";
+                EXPECT_TRUE(run->Failures().empty());
             } else {
                 run->Check(act, showing, std::string(Name(act)) + " at frame " + std::to_string(k));
             }
