@@ -67,21 +67,13 @@ void AudioClip::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     delete chunk;
 }
 
-Mix_Chunk* AudioClip::ChunkFor(std::uint64_t generation, int frequency, std::uint16_t format,
-                               int channels, std::string& error) {
-    if (_chunk && _chunkGeneration == generation) {
-        return _chunk.get();
-    }
-    // A chunk of an earlier opening may be in another format: nothing plays it any more.
-    _chunk.reset();
-    _deviceBytes.clear();
-
+bool AudioClip::Convert(int frequency, std::uint16_t format, int channels, std::string& error) {
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(_channels), _sampleRate, format,
                            static_cast<Uint8>(channels), frequency);
     if (stream == nullptr) {
         error = std::string("cannot convert to the device format: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
     const int inBytes = static_cast<int>(_samples.size() * sizeof(float));
     const bool put = SDL_AudioStreamPut(stream, _samples.data(), inBytes) == 0 &&
@@ -93,10 +85,41 @@ Mix_Chunk* AudioClip::ChunkFor(std::uint64_t generation, int frequency, std::uin
         error = std::string("conversion to the device format failed: ") + SDL_GetError();
         SDL_FreeAudioStream(stream);
         _deviceBytes.clear();
-        return nullptr;
+        return false;
     }
     SDL_FreeAudioStream(stream);
     _deviceBytes.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+Mix_Chunk* AudioClip::ChunkFor(std::uint64_t generation, int frequency, std::uint16_t format,
+                               int channels, std::string& error) {
+    if (_chunk && _chunkGeneration == generation) {
+        return _chunk.get();
+    }
+    // A chunk of an earlier opening may be in another format: nothing plays it any more.
+    _chunk.reset();
+    _deviceBytes.clear();
+
+    if (frequency == _sampleRate && format == AUDIO_S16SYS &&
+        (channels == _channels || (_channels == 1 && channels == 2))) {
+        // Straight into the device's format (the music's case): an audio stream would hold
+        // several copies of a long clip while converting.
+        const int copies = channels / _channels;
+        _deviceBytes.resize(_samples.size() * static_cast<std::size_t>(copies) * sizeof(Sint16));
+        auto* out = reinterpret_cast<Sint16*>(_deviceBytes.data());
+        for (const float sample : _samples) {
+            // As SDL converts: clamped, scaled by 32767, truncated.
+            const Sint16 value = sample >= 1.f    ? Sint16{32767}
+                                 : sample <= -1.f ? Sint16{-32768}
+                                                  : static_cast<Sint16>(sample * 32767.f);
+            for (int c = 0; c < copies; ++c) {
+                *out++ = value;
+            }
+        }
+    } else if (!Convert(frequency, format, channels, error)) {
+        return nullptr;
+    }
 
     auto chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>(new Mix_Chunk{});
     chunk->allocated = 0;  // the bytes are ours

@@ -46,6 +46,9 @@ class AudioClip {
     Mix_Chunk* ChunkFor(std::uint64_t generation, int frequency, std::uint16_t format, int channels,
                         std::string& error);
 
+    /// Fills `_deviceBytes` through an SDL audio stream; false with `error` set on failure.
+    bool Convert(int frequency, std::uint16_t format, int channels, std::string& error);
+
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
