@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,11 +62,9 @@ AudioClip::AudioClip(Token, std::string name, std::vector<float> samples, int ch
 
 AudioClip::~AudioClip() = default;
 
-void AudioClip::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    delete chunk;
-}
-
-bool AudioClip::Convert(int frequency, std::uint16_t format, int channels, std::string& error) {
+bool AudioClip::ConvertThroughStream(std::string& error) {
+    constexpr int frequency = Mixer::kFrequency, channels = Mixer::kChannels;
+    constexpr SDL_AudioFormat format = Mixer::kFormat;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(_channels), _sampleRate, format,
                            static_cast<Uint8>(channels), frequency);
@@ -92,17 +89,21 @@ bool AudioClip::Convert(int frequency, std::uint16_t format, int channels, std::
     return true;
 }
 
-Mix_Chunk* AudioClip::ChunkFor(std::uint64_t generation, int frequency, std::uint16_t format,
-                               int channels, std::string& error) {
-    if (_chunk && _chunkGeneration == generation) {
-        return _chunk.get();
+MixerSound AudioClip::SoundFor(std::uint64_t generation, std::string& error) {
+    if (_deviceGeneration != generation) {
+        _deviceBytes.clear();
+        _deviceGeneration = 0;
+        if (!MakeDeviceBytes(error)) {
+            return {};
+        }
+        _deviceGeneration = generation;
     }
-    // A chunk of an earlier opening may be in another format: nothing plays it any more.
-    _chunk.reset();
-    _deviceBytes.clear();
+    return {_deviceBytes.data(), static_cast<std::uint32_t>(_deviceBytes.size())};
+}
 
-    if (frequency == _sampleRate && format == AUDIO_S16SYS &&
-        (channels == _channels || (_channels == 1 && channels == 2))) {
+bool AudioClip::MakeDeviceBytes(std::string& error) {
+    constexpr int channels = Mixer::kChannels;
+    if (_sampleRate == Mixer::kFrequency) {
         // Straight into the device's format (the music's case): an audio stream would hold
         // several copies of a long clip while converting.
         const int copies = channels / _channels;
@@ -117,18 +118,9 @@ Mix_Chunk* AudioClip::ChunkFor(std::uint64_t generation, int frequency, std::uin
                 *out++ = value;
             }
         }
-    } else if (!Convert(frequency, format, channels, error)) {
-        return nullptr;
+        return true;
     }
-
-    auto chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>(new Mix_Chunk{});
-    chunk->allocated = 0;  // the bytes are ours
-    chunk->abuf = _deviceBytes.data();
-    chunk->alen = static_cast<Uint32>(_deviceBytes.size());
-    chunk->volume = MIX_MAX_VOLUME;
-    _chunk = std::move(chunk);
-    _chunkGeneration = generation;
-    return _chunk.get();
+    return ConvertThroughStream(error);
 }
 
 }  // namespace engine::audio

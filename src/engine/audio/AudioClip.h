@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
+#include "engine/audio/Mixer.h"
 
 namespace engine::audio {
 
 /// PCM samples made in code, shared by every source that plays them. The samples stay in
-/// float; the device makes its own converted copy on first use.
+/// float; the mixer's 16-bit stereo copy is made on first use.
 class AudioClip {
     struct Token {};
 
@@ -41,25 +41,20 @@ class AudioClip {
   private:
     friend class AudioDevice;
 
-    /// The samples in the open mixer's format, made once per mixer opening (`generation`).
-    /// Null with `error` set when the conversion fails.
-    Mix_Chunk* ChunkFor(std::uint64_t generation, int frequency, std::uint16_t format, int channels,
-                        std::string& error);
-
+    /// The samples in the mixer's format, made once per opening of the mixer (`generation`).
+    /// Empty with `error` set when the conversion fails.
+    MixerSound SoundFor(std::uint64_t generation, std::string& error);
     /// Fills `_deviceBytes` through an SDL audio stream; false with `error` set on failure.
-    bool Convert(int frequency, std::uint16_t format, int channels, std::string& error);
-
-    struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const;
-    };
+    bool ConvertThroughStream(std::string& error);
+    /// Fills `_deviceBytes`, directly when the clip is at the mixer's rate.
+    bool MakeDeviceBytes(std::string& error);
 
     std::string _name;
     std::vector<float> _samples;
     int _channels;
     int _sampleRate;
     std::vector<std::uint8_t> _deviceBytes;
-    std::unique_ptr<Mix_Chunk, ChunkDeleter> _chunk;
-    std::uint64_t _chunkGeneration = 0;
+    std::uint64_t _deviceGeneration = 0;  // 0: not converted
 };
 
 }  // namespace engine::audio

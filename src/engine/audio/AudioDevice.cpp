@@ -1,11 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string_view>
 
 #include "engine/app/Engine.h"
@@ -14,118 +12,12 @@ namespace engine::audio {
 
 namespace {
 
-constexpr int kMixChunkSize = 1024;  // ~21 ms at 48 kHz: short effects feel immediate
 constexpr int kGrowBy = 16;
 constexpr int kAdvanceOrder = 10;
 
 int ToMixVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * Mixer::kMaxVolume));
 }
-
-/// SDL_mixer is one per process while engines are one per thread: the opening is counted and
-/// each device claims its own channels, so no device halts another's sound.
-class SharedMixer {
-  public:
-    struct Opened {
-        bool ok = false;
-        std::string error;
-        std::string driver;
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
-        std::uint64_t generation = 0;
-    };
-
-    static SharedMixer& Get() {
-        static SharedMixer mixer;
-        return mixer;
-    }
-
-    Opened Open() {
-        std::lock_guard lock(_mutex);
-        Opened result;
-        if (_users == 0) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                result.error = SDL_GetError();
-                return result;
-            }
-            if (Mix_OpenAudio(AudioDevice::kFrequency, MIX_DEFAULT_FORMAT, 2, kMixChunkSize) != 0) {
-                result.error = Mix_GetError();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-                return result;
-            }
-            Mix_QuerySpec(&_frequency, &_format, &_channels);
-            const char* driver = SDL_GetCurrentAudioDriver();
-            _driver = driver != nullptr ? driver : "unknown";
-            _claimed.assign(static_cast<std::size_t>(Mix_AllocateChannels(-1)), false);
-            ++_generation;
-        }
-        ++_users;
-        result.ok = true;
-        result.driver = _driver;
-        result.frequency = _frequency;
-        result.format = _format;
-        result.channels = _channels;
-        result.generation = _generation;
-        return result;
-    }
-
-    void Close() {
-        std::lock_guard lock(_mutex);
-        if (_users == 0 || --_users > 0) {
-            return;
-        }
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _claimed.clear();
-    }
-
-    /// Up to `count` channels nobody holds, allocating more mixer channels when needed.
-    std::vector<int> Claim(int count) {
-        std::lock_guard lock(_mutex);
-        std::vector<int> channels;
-        for (std::size_t i = 0; i < _claimed.size() && static_cast<int>(channels.size()) < count;
-             ++i) {
-            if (!_claimed[i]) {
-                channels.push_back(static_cast<int>(i));
-            }
-        }
-        const int missing = count - static_cast<int>(channels.size());
-        if (missing > 0) {
-            const int before = static_cast<int>(_claimed.size());
-            const int after = Mix_AllocateChannels(before + missing);
-            _claimed.resize(static_cast<std::size_t>(std::max(after, before)), false);
-            for (int c = before; c < after; ++c) {
-                channels.push_back(c);
-            }
-        }
-        for (int c : channels) {
-            _claimed[static_cast<std::size_t>(c)] = true;
-        }
-        return channels;
-    }
-
-    void Release(const std::vector<int>& channels) {
-        std::lock_guard lock(_mutex);
-        for (int c : channels) {
-            Mix_HaltChannel(c);
-            if (static_cast<std::size_t>(c) < _claimed.size()) {
-                _claimed[static_cast<std::size_t>(c)] = false;
-            }
-        }
-    }
-
-  private:
-    std::mutex _mutex;
-    int _users = 0;
-    std::uint64_t _generation = 0;
-    int _frequency = 0;
-    Uint16 _format = 0;
-    int _channels = 0;
-    std::string _driver;
-    std::vector<bool> _claimed;
-};
 
 }  // namespace
 
@@ -173,7 +65,7 @@ void AudioDevice::EnsureOpen() {
     while (ChannelCount() < kInitialChannels && Grow()) {
     }
     if (_mode == Mode::Mixer) {
-        _engine.GetLog().Info("Audio: SDL_mixer on the '" + _driver + "' driver" +
+        _engine.GetLog().Info("Audio: mixing on the '" + _driver + "' driver" +
                               (IsSilent() ? " (silent)" : "") + ", " + std::to_string(_frequency) +
                               " Hz, " + std::to_string(_outputChannels) + " output channels, " +
                               std::to_string(ChannelCount()) + " mixing channels.");
@@ -181,7 +73,7 @@ void AudioDevice::EnsureOpen() {
 }
 
 void AudioDevice::OpenMixer() {
-    const SharedMixer::Opened opened = SharedMixer::Get().Open();
+    const Mixer::Opened opened = Mixer::Get().Open();
     if (!opened.ok) {
         _mode = Mode::Null;
         _driver = "null";
@@ -191,9 +83,8 @@ void AudioDevice::OpenMixer() {
     }
     _mode = Mode::Mixer;
     _driver = opened.driver;
-    _frequency = opened.frequency;
-    _format = opened.format;
-    _outputChannels = opened.channels;
+    _frequency = Mixer::kFrequency;
+    _outputChannels = Mixer::kChannels;
     _generation = opened.generation;
 }
 
@@ -203,8 +94,8 @@ void AudioDevice::Close() {
         for (const Slot& slot : _slots) {
             channels.push_back(slot.channel);
         }
-        SharedMixer::Get().Release(channels);  // halts them before the clips go
-        SharedMixer::Get().Close();
+        Mixer::Get().Release(channels);  // halts them before the clips go
+        Mixer::Get().Close();
     }
     _slots.clear();
     _mode = Mode::Closed;
@@ -218,7 +109,7 @@ bool AudioDevice::Grow() {
         return false;
     }
     if (_mode == Mode::Mixer) {
-        const std::vector<int> channels = SharedMixer::Get().Claim(want);
+        const std::vector<int> channels = Mixer::Get().Claim(want);
         for (int c : channels) {
             Slot slot;
             slot.channel = c;
@@ -235,7 +126,7 @@ bool AudioDevice::SlotActive(const Slot& slot) const {
         return false;
     }
     // On the mixer path the sound ends on the audio thread: ask the mixer.
-    return _mode != Mode::Mixer || Mix_Playing(slot.channel) != 0;
+    return _mode != Mode::Mixer || Mixer::Get().Playing(slot.channel) != 0;
 }
 
 int AudioDevice::FreeSlot() {
@@ -266,7 +157,7 @@ void AudioDevice::Preload(const std::shared_ptr<AudioClip>& clip) {
         return;
     }
     std::string error;
-    if (clip->ChunkFor(_generation, _frequency, _format, _outputChannels, error) == nullptr) {
+    if (clip->SoundFor(_generation, error).bytes == nullptr) {
         _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
     }
 }
@@ -286,15 +177,14 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<AudioClip> clip, float volu
     Slot& slot = _slots[static_cast<std::size_t>(index)];
     if (_mode == Mode::Mixer) {
         std::string error;
-        Mix_Chunk* chunk = clip->ChunkFor(_generation, _frequency, _format, _outputChannels, error);
-        if (chunk == nullptr) {
+        const MixerSound sound = clip->SoundFor(_generation, error);
+        if (sound.bytes == nullptr) {
             _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
             return {};
         }
-        Mix_Volume(slot.channel, ToMixVolume(volume));
-        if (Mix_PlayChannel(slot.channel, chunk, loop ? -1 : 0) < 0) {
-            _engine.GetLog().Warning("AudioDevice: cannot play '" + clip->Name() +
-                                     "': " + Mix_GetError());
+        Mixer::Get().SetVolume(slot.channel, ToMixVolume(volume));
+        if (!Mixer::Get().Play(slot.channel, sound, loop)) {
+            _engine.GetLog().Warning("AudioDevice: cannot play '" + clip->Name() + "'.");
             return {};
         }
     }
@@ -309,7 +199,7 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<AudioClip> clip, float volu
 
 void AudioDevice::Halt(Slot& slot) {
     if (_mode == Mode::Mixer) {
-        Mix_HaltChannel(slot.channel);
+        Mixer::Get().Halt(slot.channel);
     }
     slot.clip.reset();
     slot.paused = false;
@@ -327,7 +217,7 @@ void AudioDevice::Pause(Voice voice) {
         return;
     }
     if (_mode == Mode::Mixer) {
-        Mix_Pause(slot->channel);
+        Mixer::Get().Pause(slot->channel);
     }
     slot->paused = true;
 }
@@ -338,7 +228,7 @@ void AudioDevice::Resume(Voice voice) {
         return;
     }
     if (_mode == Mode::Mixer) {
-        Mix_Resume(slot->channel);
+        Mixer::Get().Resume(slot->channel);
     }
     slot->paused = false;
 }
@@ -350,7 +240,7 @@ void AudioDevice::SetVolume(Voice voice, float volume) {
     }
     slot->volume = std::clamp(volume, 0.f, 1.f);
     if (_mode == Mode::Mixer) {
-        Mix_Volume(slot->channel, ToMixVolume(slot->volume));
+        Mixer::Get().SetVolume(slot->channel, ToMixVolume(slot->volume));
     }
 }
 
@@ -374,7 +264,7 @@ float AudioDevice::ChannelVolume(Voice voice) const {
         return 0;
     }
     if (_mode == Mode::Mixer) {
-        return static_cast<float>(Mix_Volume(slot->channel, -1)) / MIX_MAX_VOLUME;
+        return static_cast<float>(Mixer::Get().Volume(slot->channel)) / Mixer::kMaxVolume;
     }
     return slot->volume;
 }
@@ -412,7 +302,7 @@ void AudioDevice::Advance(double seconds) {
         }
         if (_mode == Mode::Mixer) {
             // Ended on the audio thread: let the clip go.
-            if (Mix_Playing(slot.channel) == 0) {
+            if (Mixer::Get().Playing(slot.channel) == 0) {
                 slot.clip.reset();
             }
             continue;

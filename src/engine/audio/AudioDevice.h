@@ -13,10 +13,10 @@ class Engine;
 
 namespace engine::audio {
 
-/// The sound output of one engine (`engine.System<audio::AudioDevice>()`). Opens SDL_mixer on
-/// first use; with SDL_AUDIODRIVER=dummy it mixes into SDL's silent driver, and when silence was
-/// asked for or no audio device exists it runs a null path that keeps the same playback state
-/// without a device (clips end after their length of unscaled frame time). Never throws for a
+/// The sound output of one engine (`engine.System<audio::AudioDevice>()`). Opens the process's
+/// mixer on first use; with SDL_AUDIODRIVER=dummy it mixes into SDL's silent driver, and when
+/// silence was asked for or no audio device exists it runs a null path that keeps the same playback
+/// state without a device (clips end after their length of unscaled frame time). Never throws for a
 /// missing device; says once in the log which way it runs.
 ///
 /// Sounds play on voices: a channel plus a ticket. A voice whose sound ended and whose channel
@@ -24,7 +24,7 @@ namespace engine::audio {
 /// someone else's sound.
 class AudioDevice {
   public:
-    static constexpr int kFrequency = 48000;
+    static constexpr int kFrequency = Mixer::kFrequency;
     static constexpr int kInitialChannels = 32;
     static constexpr int kMaxChannels = 256;
 
@@ -118,7 +118,6 @@ class AudioDevice {
     bool _silentRequested = false;
     std::string _driver;
     int _frequency = kFrequency;
-    std::uint16_t _format = 0;
     int _outputChannels = 2;
     std::uint64_t _generation = 0;
     std::uint64_t _nextTicket = 1;

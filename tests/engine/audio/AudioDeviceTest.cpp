@@ -1,4 +1,3 @@
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,7 +137,7 @@ TEST_F(AudioDeviceMixer, OverlappingSoundsPlayAndVolumePauseAndStopReachTheMixer
     const auto b = device.Play(stereo, 0.5f, false);
     ASSERT_TRUE(loop && a && b);
     EXPECT_TRUE(device.IsPlaying(loop) && device.IsPlaying(a) && device.IsPlaying(b));
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(audio::Mixer::Get().Playing(-1), 3);
     EXPECT_NEAR(device.ChannelVolume(loop), 0.25f, 1.f / 128);
     EXPECT_NEAR(device.ChannelVolume(b), 0.5f, 1.f / 128);
 
@@ -147,13 +146,13 @@ TEST_F(AudioDeviceMixer, OverlappingSoundsPlayAndVolumePauseAndStopReachTheMixer
 
     device.Pause(a);
     EXPECT_TRUE(device.IsPaused(a));
-    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_EQ(audio::Mixer::Get().Paused(-1), 1);
     device.Resume(a);
-    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(audio::Mixer::Get().Paused(-1), 0);
 
     device.Stop(b);
     EXPECT_FALSE(device.IsActive(b));
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(audio::Mixer::Get().Playing(-1), 2);
     Frames(engine, 3);
     EXPECT_TRUE(device.IsPlaying(loop) && device.IsPlaying(a));
 }
@@ -168,8 +167,8 @@ TEST_F(AudioDeviceMixer, AnotherEngineOnTheSameMixerKeepsToItsOwnChannels) {
         ASSERT_EQ(otherDevice.GetMode(), AudioDevice::Mode::Mixer);
         EXPECT_TRUE(otherDevice.IsPlaying(theirs));
         otherDevice.StopAll();
-        EXPECT_EQ(Mix_Playing(-1), 1);
+        EXPECT_EQ(audio::Mixer::Get().Playing(-1), 1);
     }  // closing it halts its channels only, and leaves the mixer open
     EXPECT_TRUE(device.IsPlaying(mine));
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio::Mixer::Get().Playing(-1), 1);
 }
