@@ -35,10 +35,13 @@ void CheckShape(const std::string& name, std::size_t sampleCount, int channels, 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> samples,
                                                 int channels, int sampleRate) {
     CheckShape(name, samples.size(), channels, sampleRate);
-    for (float& s : samples) {
-        s = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
-    }
-    return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(samples), channels,
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+        const float v = std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f;
+        return static_cast<std::int16_t>(std::lround(v * 32767.f));
+    });
+    samples = {};  // a long clip is not held twice
+    return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(pcm), channels,
                                        sampleRate);
 }
 
@@ -46,14 +49,10 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name,
                                                 const std::vector<std::int16_t>& samples,
                                                 int channels, int sampleRate) {
     CheckShape(name, samples.size(), channels, sampleRate);
-    std::vector<float> converted(samples.size());
-    std::transform(samples.begin(), samples.end(), converted.begin(),
-                   [](std::int16_t s) { return std::max(-1.f, s / 32767.f); });
-    return std::make_shared<AudioClip>(Token{}, std::move(name), std::move(converted), channels,
-                                       sampleRate);
+    return std::make_shared<AudioClip>(Token{}, std::move(name), samples, channels, sampleRate);
 }
 
-AudioClip::AudioClip(Token, std::string name, std::vector<float> samples, int channels,
+AudioClip::AudioClip(Token, std::string name, std::vector<std::int16_t> samples, int channels,
                      int sampleRate)
     : _name(std::move(name)),
       _samples(std::move(samples)),
@@ -62,65 +61,50 @@ AudioClip::AudioClip(Token, std::string name, std::vector<float> samples, int ch
 
 AudioClip::~AudioClip() = default;
 
-bool AudioClip::ConvertThroughStream(std::string& error) {
-    constexpr int frequency = Mixer::kFrequency, channels = Mixer::kChannels;
-    constexpr SDL_AudioFormat format = Mixer::kFormat;
+std::vector<float> AudioClip::Samples() const {
+    std::vector<float> out(_samples.size());
+    std::transform(_samples.begin(), _samples.end(), out.begin(),
+                   [](std::int16_t s) { return std::max(-1.f, s / 32767.f); });
+    return out;
+}
+
+bool AudioClip::Convert(std::string& error) {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(_channels), _sampleRate, format,
-                           static_cast<Uint8>(channels), frequency);
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(_channels), _sampleRate, AUDIO_S16SYS,
+                           static_cast<Uint8>(_channels), Mixer::kFrequency);
     if (stream == nullptr) {
         error = std::string("cannot convert to the device format: ") + SDL_GetError();
         return false;
     }
-    const int inBytes = static_cast<int>(_samples.size() * sizeof(float));
+    const int inBytes = static_cast<int>(_samples.size() * sizeof(std::int16_t));
     const bool put = SDL_AudioStreamPut(stream, _samples.data(), inBytes) == 0 &&
                      SDL_AudioStreamFlush(stream) == 0;
     const int available = put ? SDL_AudioStreamAvailable(stream) : 0;
-    _deviceBytes.resize(static_cast<std::size_t>(std::max(available, 0)));
-    const int got = available > 0 ? SDL_AudioStreamGet(stream, _deviceBytes.data(), available) : 0;
-    if (!put || got <= 0) {
+    _converted.resize(static_cast<std::size_t>(std::max(available, 0)) / sizeof(std::int16_t));
+    const int got = available > 0 ? SDL_AudioStreamGet(stream, _converted.data(), available) : 0;
+    SDL_FreeAudioStream(stream);
+    // Whole frames only.
+    const std::size_t samples =
+        static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t) / _channels * _channels;
+    if (!put || samples == 0) {
         error = std::string("conversion to the device format failed: ") + SDL_GetError();
-        SDL_FreeAudioStream(stream);
-        _deviceBytes.clear();
+        _converted.clear();
         return false;
     }
-    SDL_FreeAudioStream(stream);
-    _deviceBytes.resize(static_cast<std::size_t>(got));
+    _converted.resize(samples);
     return true;
 }
 
-MixerSound AudioClip::SoundFor(std::uint64_t generation, std::string& error) {
-    if (_deviceGeneration != generation) {
-        _deviceBytes.clear();
-        _deviceGeneration = 0;
-        if (!MakeDeviceBytes(error)) {
-            return {};
-        }
-        _deviceGeneration = generation;
-    }
-    return {_deviceBytes.data(), static_cast<std::uint32_t>(_deviceBytes.size())};
-}
-
-bool AudioClip::MakeDeviceBytes(std::string& error) {
-    constexpr int channels = Mixer::kChannels;
+MixerSound AudioClip::SoundFor(std::uint64_t /*generation*/, std::string& error) {
     if (_sampleRate == Mixer::kFrequency) {
-        // Straight into the device's format (the music's case): an audio stream would hold
-        // several copies of a long clip while converting.
-        const int copies = channels / _channels;
-        _deviceBytes.resize(_samples.size() * static_cast<std::size_t>(copies) * sizeof(Sint16));
-        auto* out = reinterpret_cast<Sint16*>(_deviceBytes.data());
-        for (const float sample : _samples) {
-            // As SDL converts: clamped, scaled by 32767, truncated.
-            const Sint16 value = sample >= 1.f    ? Sint16{32767}
-                                 : sample <= -1.f ? Sint16{-32768}
-                                                  : static_cast<Sint16>(sample * 32767.f);
-            for (int c = 0; c < copies; ++c) {
-                *out++ = value;
-            }
-        }
-        return true;
+        return {_samples.data(), static_cast<std::uint32_t>(_samples.size() / _channels),
+                _channels};
     }
-    return ConvertThroughStream(error);
+    if (_converted.empty() && !Convert(error)) {
+        return {};
+    }
+    return {_converted.data(), static_cast<std::uint32_t>(_converted.size() / _channels),
+            _channels};
 }
 
 }  // namespace engine::audio

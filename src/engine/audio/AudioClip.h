@@ -9,8 +9,9 @@
 
 namespace engine::audio {
 
-/// PCM samples made in code, shared by every source that plays them. The samples stay in
-/// float; the mixer's 16-bit stereo copy is made on first use.
+/// PCM samples made in code, shared by every source that plays them. They are kept once, as
+/// 16-bit, the mixer's format: a clip at the mixer's rate plays from them as it is; one at
+/// another rate gets a converted copy on first use.
 class AudioClip {
     struct Token {};
 
@@ -25,7 +26,8 @@ class AudioClip {
                                                 const std::vector<std::int16_t>& samples,
                                                 int channels, int sampleRate);
 
-    AudioClip(Token, std::string name, std::vector<float> samples, int channels, int sampleRate);
+    AudioClip(Token, std::string name, std::vector<std::int16_t> samples, int channels,
+              int sampleRate);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -36,7 +38,9 @@ class AudioClip {
     int Frames() const { return static_cast<int>(_samples.size()) / _channels; }
     /// Seconds.
     double Length() const { return static_cast<double>(Frames()) / _sampleRate; }
-    const std::vector<float>& Samples() const { return _samples; }
+    /// The samples as floats in -1..1 (a copy, for inspection).
+    std::vector<float> Samples() const;
+    const std::vector<std::int16_t>& Pcm() const { return _samples; }
 
   private:
     friend class AudioDevice;
@@ -44,17 +48,14 @@ class AudioClip {
     /// The samples in the mixer's format, made once per opening of the mixer (`generation`).
     /// Empty with `error` set when the conversion fails.
     MixerSound SoundFor(std::uint64_t generation, std::string& error);
-    /// Fills `_deviceBytes` through an SDL audio stream; false with `error` set on failure.
-    bool ConvertThroughStream(std::string& error);
-    /// Fills `_deviceBytes`, directly when the clip is at the mixer's rate.
-    bool MakeDeviceBytes(std::string& error);
+    /// Fills `_converted` through an SDL audio stream; false with `error` set on failure.
+    bool Convert(std::string& error);
 
     std::string _name;
-    std::vector<float> _samples;
+    std::vector<std::int16_t> _samples;
     int _channels;
     int _sampleRate;
-    std::vector<std::uint8_t> _deviceBytes;
-    std::uint64_t _deviceGeneration = 0;  // 0: not converted
+    std::vector<std::int16_t> _converted;  // at the mixer's rate, when the clip is not
 };
 
 }  // namespace engine::audio

@@ -157,7 +157,7 @@ void AudioDevice::Preload(const std::shared_ptr<AudioClip>& clip) {
         return;
     }
     std::string error;
-    if (clip->SoundFor(_generation, error).bytes == nullptr) {
+    if (clip->SoundFor(_generation, error).samples == nullptr) {
         _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
     }
 }
@@ -178,7 +178,7 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<AudioClip> clip, float volu
     if (_mode == Mode::Mixer) {
         std::string error;
         const MixerSound sound = clip->SoundFor(_generation, error);
-        if (sound.bytes == nullptr) {
+        if (sound.samples == nullptr) {
             _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
             return {};
         }

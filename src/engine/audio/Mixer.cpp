@@ -97,7 +97,8 @@ void Mixer::Release(const std::vector<int>& channels) {
 bool Mixer::Play(int channel, MixerSound sound, bool loop) {
     std::lock_guard lock(_mutex);
     if (channel < 0 || static_cast<std::size_t>(channel) >= _channels.size() ||
-        sound.bytes == nullptr || sound.length == 0) {
+        sound.samples == nullptr || sound.frames == 0 ||
+        (sound.channels != 1 && sound.channels != 2)) {
         return false;
     }
     Channel& c = _channels[static_cast<std::size_t>(channel)];
@@ -179,19 +180,24 @@ void SDLCALL Mixer::Callback(void* self, Uint8* stream, int length) {
 
 void Mixer::Mix(Uint8* stream, int length) {
     std::memset(stream, 0, static_cast<std::size_t>(length));
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    const auto frames = static_cast<std::uint32_t>(length) / (sizeof(Sint16) * kChannels);
     std::lock_guard lock(_mutex);
-    const auto total = static_cast<std::uint32_t>(length);
     for (Channel& c : _channels) {
         if (!c.playing || c.paused) {
             continue;
         }
-        std::uint32_t done = 0;
-        while (done < total && c.playing) {
-            const std::uint32_t take = std::min(total - done, c.sound.length - c.position);
-            SDL_MixAudioFormat(stream + done, c.sound.bytes + c.position, kFormat, take, c.volume);
-            done += take;
-            c.position += take;
-            if (c.position >= c.sound.length) {
+        const int volume = c.volume;
+        // As SDL_MixAudioFormat does: scaled by the volume, added, clamped.
+        const auto add = [volume](Sint16& to, int sample) {
+            const int v = to + sample * volume / kMaxVolume;
+            to = static_cast<Sint16>(std::clamp(v, -32768, 32767));
+        };
+        for (std::uint32_t f = 0; f < frames && c.playing; ++f) {
+            const std::int16_t* in = c.sound.samples + c.position * c.sound.channels;
+            add(out[2 * f], in[0]);
+            add(out[2 * f + 1], in[c.sound.channels - 1]);
+            if (++c.position >= c.sound.frames) {
                 c.position = 0;
                 if (!c.loop) {
                     c.playing = false;

@@ -9,15 +9,17 @@
 
 namespace engine::audio {
 
-/// Samples in the output's format, played by the mixer; the owner keeps them alive while they
-/// play.
+/// 16-bit samples at the mixer's rate, mono or stereo, played by the mixer; the owner keeps
+/// them alive while they play.
 struct MixerSound {
-    const std::uint8_t* bytes = nullptr;
-    std::uint32_t length = 0;
+    const std::int16_t* samples = nullptr;
+    std::uint32_t frames = 0;
+    int channels = 1;
 };
 
 /// The process's sound output: one SDL audio device (16-bit stereo) whose callback adds up
-/// channels of sounds already in its format, each at its own volume, looped or once. Engines
+/// channels of 16-bit sounds at its rate (mono ones on both sides), each at its own volume,
+/// looped or once. Engines
 /// are one per thread while the device is one per process: opening is counted and each engine
 /// claims its own channels, so none halts another's sound. Every call is thread-safe.
 class Mixer {
@@ -60,7 +62,7 @@ class Mixer {
   private:
     struct Channel {
         MixerSound sound;
-        std::uint32_t position = 0;
+        std::uint32_t position = 0;  // frames
         int volume = kMaxVolume;
         bool playing = false;
         bool loop = false;

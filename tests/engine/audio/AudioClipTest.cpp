@@ -9,7 +9,7 @@
 
 using engine::audio::AudioClip;
 
-TEST(AudioClip, SixteenBitSamplesBecomeFloatsAndTheLengthFollowsTheRate) {
+TEST(AudioClip, SixteenBitSamplesReadAsFloatsAndTheLengthFollowsTheRate) {
     const auto clip = AudioClip::FromInt16("tick", {0, 32767, -32768, 16384}, 2, 8000);
     EXPECT_EQ(clip->Name(), "tick");
     EXPECT_EQ(clip->Frames(), 2);
@@ -23,7 +23,12 @@ TEST(AudioClip, SixteenBitSamplesBecomeFloatsAndTheLengthFollowsTheRate) {
 TEST(AudioClip, OutOfRangeAndNonFiniteSamplesAreMadeSafe) {
     const auto clip =
         AudioClip::FromFloat("bad", {2.f, -3.f, std::nanf(""), INFINITY, 0.25f}, 1, 48000);
-    EXPECT_EQ(clip->Samples(), (std::vector<float>{1.f, -1.f, 0.f, 0.f, 0.25f}));
+    const std::vector<float> expected{1.f, -1.f, 0.f, 0.f, 0.25f};
+    const std::vector<float> samples = clip->Samples();
+    ASSERT_EQ(samples.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(samples[i], expected[i], 1.f / 32767) << i;  // kept as 16-bit
+    }
 }
 
 TEST(AudioClip, WrongShapesAreRejected) {
