@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Shortcuts.h"
 
 using namespace engine;
@@ -30,7 +30,7 @@ async::Task<> EveryFewFrames(double seconds, async::CancellationToken token) {
 }
 
 void BM_EngineFrame(benchmark::State& state) {
-    app::Engine engine;
+    core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     scene::Scene& scene = engine.GetScene();
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
@@ -22,7 +22,7 @@ void GameFrameWhileDragging(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / "gridlet-bench-XXXXXX").string();
     const std::filesystem::path dir = mkdtemp(pattern.data());
     {
-        engine::app::Engine engine;
+        engine::core::Engine engine;
         engine.GetLog().SetEchoToStderr(false);
         auto& camera = engine.System<engine::ui::Camera>();
         camera.SetWindowPixels(1080, 1920);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "gridlet/content/ShapeTable.h"
 #include "gridlet/gameplay/BoardCellContainer.h"
@@ -15,7 +15,7 @@ using namespace gridlet;
 namespace {
 
 struct Board {
-    explicit Board(engine::app::Engine& engine, const std::vector<std::string>& picture) {
+    explicit Board(engine::core::Engine& engine, const std::vector<std::string>& picture) {
         auto* root = engine.GetScene().CreateObject("Board");
         for (int r = 0; r < 9; ++r) {
             for (int c = 0; c < 9; ++c) {
@@ -45,7 +45,7 @@ gameplay::Shape ShapeOf(int id) {
 }
 
 void Scan(benchmark::State& state, const std::vector<std::string>& picture) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     Board board(engine, picture);
     // Three panel shapes and a held one; large shapes make the scan longest.
     const std::vector<gameplay::Shape> shapes{ShapeOf(18), ShapeOf(12), ShapeOf(14), ShapeOf(13)};

@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 #include "RenderScene.h"
-#include "engine/app/Engine.h"
 #include "engine/backend/render/Renderer.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "gridlet/GameEntry.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void RenderFrame(benchmark::State& state, Change change) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     auto& camera = engine.System<engine::ui::Camera>();
     camera.SetWindowPixels(kWidth, kHeight);
@@ -72,6 +73,7 @@ void RenderFrame(benchmark::State& state, Change change) {
     engine::scene::SceneObject* shape = root->FindDeep("Shape-0");
     engine.Step(1.f / 60.f);
     engine::backend::Renderer renderer(window.renderer, &engine.GetLog());
+    renderer.SetFontPreference(gridlet::Identity().font);
     renderer.Render(engine.GetScene(), camera);  // warm the caches and the font
 
     int frame = 0;

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Camera.h"
@@ -159,7 +159,7 @@ class GameScene {
     }
 
     ScratchDirectory _directory;  // before the engine: the store closes first
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     gameplay::UniversalGameBoard* board = nullptr;
     interaction::ShapePanel* panel = nullptr;
     interaction::ShapeHolder* holder = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace {
@@ -36,7 +36,7 @@ class ScratchStore {
 
   private:
     std::filesystem::path _directory;
-    engine::app::Log _log;
+    engine::core::Log _log;
     std::optional<PreferenceStore> _store;
 };
 

@@ -4,10 +4,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
-#include "engine/app/Options.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/InstanceLock.h"
 #include "gridlet/GameEntry.h"
+#include "gridlet/Options.h"
 
 namespace {
 
@@ -23,20 +23,24 @@ int Fail(int code, const char* message) {
 
 int main(int argc, char** argv) {
     using namespace engine::app;
+    using gridlet::Options;
+    using gridlet::OptionsError;
     Options options;
     try {
-        options = ParseOptions(argc, argv);
+        options = gridlet::ParseOptions(argc, argv);
     } catch (const OptionsError& e) {
         return Fail(kExitBadArguments, e.what());
     }
     if (options.help) {
-        std::fputs(Usage("gridlet").c_str(), stdout);
+        std::fputs(gridlet::Usage("gridlet").c_str(), stdout);
         return 0;
     }
 
     ApplicationConfig config;
+    config.identity = gridlet::Identity();
     try {
-        config.dataDir = engine::storage::DataDirectory::ResolveAndCreate(options.dataDir);
+        config.dataDir =
+            engine::storage::DataDirectory::ResolveAndCreate(options.dataDir, config.identity);
     } catch (const std::exception& e) {
         return Fail(options.dataDir.empty() ? kExitFailure : kExitBadArguments, e.what());
     }

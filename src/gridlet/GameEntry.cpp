@@ -11,7 +11,7 @@ namespace gridlet {
 
 void Start(engine::app::Application& application, const std::string& nativeBridge,
            const std::string& javaClassPath) {
-    engine::app::Engine& engine = application.GetEngine();
+    engine::core::Engine& engine = application.GetEngine();
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
         engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(application.DataDir(),
                                                                             engine.GetLog()));
@@ -25,6 +25,17 @@ void Start(engine::app::Application& application, const std::string& nativeBridg
     // Before anything else of the game: the native side learns the consent status first.
     platform::ConsentStatusRequestStarter::RequestConsentStatus();
     screens::BuildApplication(engine, application.DataDir());
+}
+
+const engine::core::AppIdentity& Identity() {
+    static const engine::core::AppIdentity identity{
+        .name = "Gridlet",
+        .appId = "gridlet",
+        .environmentPrefix = "GRIDLET",
+        .dataFolder = "gridlet",
+        .font = {.variable = "GRIDLET_FONT", .family = "Comfortaa", .package = "fonts-comfortaa"},
+    };
+    return identity;
 }
 
 const std::string& WindowIconSvg() {

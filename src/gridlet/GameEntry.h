@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine::app {
 class Application;
 }
@@ -12,6 +14,10 @@ namespace gridlet {
 /// the native bridge named ("desktop" or "jni"; jni finds its classes on `javaClassPath`).
 void Start(engine::app::Application& application, const std::string& nativeBridge = "desktop",
            const std::string& javaClassPath = {});
+
+/// The game's names, as the engine takes them: window title, app id, environment variables
+/// (GRIDLET_DATA_DIR, GRIDLET_FONT, GRIDLET_SOFTWARE_RENDER), data folder and font.
+const engine::core::AppIdentity& Identity();
 
 /// The window icon, as SVG text.
 const std::string& WindowIconSvg();

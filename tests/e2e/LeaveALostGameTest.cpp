@@ -4,7 +4,7 @@
 #include <string>
 
 #include "GameBinary.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
 using namespace gridlet::e2e;
@@ -41,7 +41,7 @@ int Count(const nlohmann::json& dump, const std::string& component) {
 // nothing of the left game comes over the main screen, and the next Play ends that game.
 TEST_F(GameBinary, HomeRightAfterTheLastMoveGoesHomeAndTheNextPlayEndsTheGame) {
     {
-        engine::app::Log log;
+        engine::core::Log log;
         log.SetEchoToStderr(false);
         engine::storage::PreferenceStore store(dir / "data", log);
         store.SetString("GAME_SESSION_DATA_PREF", OneMoveLeft());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Template.h"
 
 using namespace engine;
@@ -30,7 +30,7 @@ struct Recorder : Component {
 class SceneFixture : public ::testing::Test {
   protected:
     std::vector<std::string> log;  // outlives the engine: destruction steps still write to it
-    app::Engine engine;
+    core::Engine engine;
     Scene& scene = engine.GetScene();
     void Frame() { engine.Step(1.f / 60.f); }
 };
@@ -133,7 +133,7 @@ TEST_F(SceneFixture, TemplateCopyRunsCreationAfterInjectionAndNamesTheClone) {
 }
 
 TEST(RectTransformGeometry, ChildRectFollowsAnchorsPivotAndSizeDelta) {
-    app::Engine engine;
+    core::Engine engine;
     SceneObject* canvas = engine.GetScene().CreateObject("canvas");
     canvas->Transform().SetSizeDelta({1080, 1920});
     canvas->Transform().SetLocalScale({1 / 192.f, 1 / 192.f, 1});

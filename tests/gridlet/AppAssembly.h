@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
@@ -97,7 +97,7 @@ class AppAssembly : public ::testing::Test {
     }
 
     TempDataDirectory data;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine::di::LifetimeScope* scope = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
@@ -214,7 +214,7 @@ class GameplayAssembly : public ::testing::Test {
 
     // Before the engine: the store it owns closes before the directory goes.
     std::unique_ptr<TempDataDirectory> dataDirectory;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine::storage::PreferenceStore* preferences = nullptr;
     engine::scene::SceneObject* canvas = nullptr;
     engine::scene::SceneObject* screen = nullptr;

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "engine/app/Engine.h"
 #include "engine/backend/render/Renderer.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
+#include "gridlet/GameEntry.h"
 #include "gridlet/content/Art.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/ThemeArt.h"
@@ -25,7 +26,7 @@ class OffscreenView {
     }
     static void StopVideo() { SDL_Quit(); }
 
-    OffscreenView(engine::app::Engine& engine, int width, int height) : _engine(engine) {
+    OffscreenView(engine::core::Engine& engine, int width, int height) : _engine(engine) {
         _window = SDL_CreateWindow("look", 0, 0, width, height, SDL_WINDOW_HIDDEN);
         EXPECT_NE(_window, nullptr) << SDL_GetError();
         _sdl =
@@ -33,6 +34,7 @@ class OffscreenView {
         EXPECT_NE(_sdl, nullptr) << SDL_GetError();
         if (_sdl != nullptr) {
             _renderer = std::make_unique<engine::backend::Renderer>(_sdl, &engine.GetLog());
+            _renderer->SetFontPreference(Identity().font);
         }
         engine.System<engine::ui::Camera>().SetWindowPixels(width, height);
     }
@@ -56,7 +58,7 @@ class OffscreenView {
     engine::backend::Renderer& GetRenderer() { return *_renderer; }
 
   private:
-    engine::app::Engine& _engine;
+    engine::core::Engine& _engine;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<engine::backend::Renderer> _renderer;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/native/Bridge.h"
 #include "engine/native/JniBackend.h"
 #include "gridlet/analytics/LoggingService.h"
@@ -171,7 +171,7 @@ class JniGameCalls : public JniBridge {
         engine.SetSystem(
             std::make_shared<Bridge>(std::make_unique<JniBackend>(JavaEnvironment::vm->Get())));
     }
-    app::Engine engine;
+    core::Engine engine;
 };
 
 TEST_F(JniGameCalls, TheFivePluginClassesAreReachedWithTheirSignatures) {

@@ -34,8 +34,8 @@ constexpr double kAwakeAfterInput = 1.0;
 // Twenty frames a second keep a slow turn smooth at a third of the cost.
 constexpr double kAmbientFrameTime = 1.0 / 20;
 
-bool EnvironmentFlag(const char* name) {
-    const char* value = std::getenv(name);
+bool EnvironmentFlag(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
     return value != nullptr && (std::string(value) == "1" || std::string(value) == "true");
 }
 
@@ -80,7 +80,7 @@ double MonotonicSeconds() {
 }
 
 Application::Application(ApplicationConfig config)
-    : _config(std::move(config)), _engine(std::make_unique<Engine>()) {
+    : _config(std::move(config)), _engine(std::make_unique<core::Engine>()) {
     if (_config.seed) {
         _engine->Seed(*_config.seed);
     }
@@ -117,12 +117,12 @@ void Application::Open() {
     CreateWindowAndRenderer();
 
     // The frame systems exist before the first frame, so that each runs from frame one.
-    Engine& engine = *_engine;
+    core::Engine& engine = *_engine;
     engine.System<FramePacing>();
     engine.System<Input>();
     engine.System<ui::EventSystem>();
     UpdateWindowMetrics();
-    engine.AddHook(Phase::Render, order::kRender, [this] { RenderFrame(); });
+    engine.AddHook(core::Phase::Render, order::kRender, [this] { RenderFrame(); });
 }
 
 void Application::StartSignalWatcher() {
@@ -174,9 +174,9 @@ void Application::InitSdl() {
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
     // The window class and app id match the .desktop file whatever the binary is called.
-    setenv("SDL_VIDEO_X11_WMCLASS", _config.appId.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", _config.appId.c_str(), 0);
-    SDL_SetHint(SDL_HINT_APP_NAME, _config.title.c_str());
+    setenv("SDL_VIDEO_X11_WMCLASS", _config.identity.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", _config.identity.appId.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, _config.identity.name.c_str());
     // A puzzle left on screen should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -184,9 +184,9 @@ void Application::InitSdl() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw ApplicationError(
-            SdlError("Cannot open a display") +
-            ". Start Gridlet inside a desktop session (DISPLAY or WAYLAND_DISPLAY set), or pass "
-            "--headless to run without a window.");
+            SdlError("Cannot open a display") + ". Start " + _config.identity.name +
+            " inside a desktop session (DISPLAY or WAYLAND_DISPLAY set), or pass --headless to "
+            "run without a window.");
     }
     _sdlInitialised = true;
     // Without a display SDL quietly falls back to a driver that shows nothing: a player would
@@ -206,7 +206,9 @@ void Application::InitSdl() {
 }
 
 bool Application::UseSoftwareRenderer() const {
-    return _config.headless || EnvironmentFlag("GRIDLET_SOFTWARE_RENDER") || !GpuDriverPresent();
+    const std::string& prefix = _config.identity.environmentPrefix;
+    return _config.headless || (!prefix.empty() && EnvironmentFlag(prefix + "_SOFTWARE_RENDER")) ||
+           !GpuDriverPresent();
 }
 
 void Application::CreateWindowAndRenderer() {
@@ -219,7 +221,7 @@ void Application::CreateWindowAndRenderer() {
     if (_config.headless) {
         flags |= SDL_WINDOW_HIDDEN;
     }
-    _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+    _window = SDL_CreateWindow(_config.identity.name.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, _config.width, _config.height, flags);
     if (_window == nullptr) {
         throw ApplicationError(SdlError("Cannot open the game window"));
@@ -243,6 +245,7 @@ void Application::CreateWindowAndRenderer() {
     SDL_RendererInfo info;
     _rendererName = SDL_GetRendererInfo(_sdlRenderer, &info) == 0 ? info.name : "unknown";
     _renderer = std::make_unique<backend::Renderer>(_sdlRenderer, &_engine->GetLog());
+    _renderer->SetFontPreference(_config.identity.font);
 }
 
 void Application::SetWindowIcon() {
@@ -296,7 +299,7 @@ void Application::RequestScreenshot(std::filesystem::path file) {
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
-    Engine& engine = *_engine;
+    core::Engine& engine = *_engine;
     auto pixels = [this](int x, int y) {
         return Vector2{x * _pixelsPerScreenCoordinate, y * _pixelsPerScreenCoordinate};
     };
@@ -496,7 +499,7 @@ bool Application::SaveScreenshots(std::vector<std::filesystem::path> files) {
 }
 
 int Application::Run() {
-    Engine& engine = *_engine;
+    core::Engine& engine = *_engine;
     FramePacing& pacing = engine.System<FramePacing>();
     const float fixedStep =
         _config.timeStep.value_or(_config.headless ? pacing.TargetFrameTime() : 0.f);

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/AppIdentity.h"
+#include "engine/core/Engine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,11 +26,10 @@ namespace engine::app {
 
 class InputScriptPlayer;
 
-/// What the application opens and how it runs; `main` fills it from the command line.
+/// What the application opens and how it runs; the game fills it from its command line.
 struct ApplicationConfig {
-    std::string title = "Gridlet";
-    std::string appId = "gridlet";  // window class / app id, as the .desktop file names it
-    int width = 540;                // window size in screen coordinates, portrait
+    core::AppIdentity identity;  // title, app id, environment prefix, font: the game's own
+    int width = 540;             // window size in screen coordinates, portrait
     int height = 960;
     int minWidth = 270;
     int minHeight = 480;
@@ -73,7 +73,7 @@ class Application {
     /// the final screenshot or scene dump could not be written).
     int Run();
 
-    Engine& GetEngine() { return *_engine; }
+    core::Engine& GetEngine() { return *_engine; }
     const ApplicationConfig& Config() const { return _config; }
     bool Headless() const { return _config.headless; }
     const std::filesystem::path& DataDir() const { return _config.dataDir; }
@@ -112,7 +112,7 @@ class Application {
     bool AmbientMotionOnly() const;
 
     ApplicationConfig _config;
-    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<core::Engine> _engine;
     std::unique_ptr<InputScriptPlayer> _script;
     std::unique_ptr<backend::render::Renderer> _renderer;
     SDL_Window* _window = nullptr;

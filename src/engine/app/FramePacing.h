@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::app {
 
@@ -14,7 +14,7 @@ class FramePacing {
   public:
     static constexpr int kDefaultFrameRate = 60;
 
-    explicit FramePacing(Engine&) {}
+    explicit FramePacing(core::Engine&) {}
 
     void SetTargetFrameRate(int framesPerSecond);
     int TargetFrameRate() const { return _targetFrameRate; }

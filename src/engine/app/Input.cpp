@@ -57,9 +57,9 @@ const char* KeyName(Key key) {
     return "?";
 }
 
-Input::Input(Engine& engine)
+Input::Input(core::Engine& engine)
     : _engine(engine),
-      _hook(engine.AddHook(Phase::Input, order::kKeyInput, [this] { ApplyQueued(); })) {}
+      _hook(engine.AddHook(core::Phase::Input, order::kKeyInput, [this] { ApplyQueued(); })) {}
 
 Input::~Input() {
     _engine.RemoveHook(_hook);

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::app {
 
@@ -18,8 +18,9 @@ std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
 namespace order {
+using namespace core::order;
 /// Key state is settled before the pointer is dispatched, so that handlers see this frame's keys.
-constexpr int kKeyInput = kEventSystem - 1;
+constexpr int kKeyInput = core::order::kEventSystem - 1;
 }  // namespace order
 
 /// Key state per frame, as an engine system (`engine.System<app::Input>()`). Presses and
@@ -27,7 +28,7 @@ constexpr int kKeyInput = kEventSystem - 1;
 /// a key pressed and released between two frames still reads "went down" in the next one.
 class Input {
   public:
-    explicit Input(Engine& engine);
+    explicit Input(core::Engine& engine);
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -57,8 +58,8 @@ class Input {
         Key key;
         bool down;
     };
-    Engine& _engine;
-    Engine::HookId _hook;
+    core::Engine& _engine;
+    core::Engine::HookId _hook;
     std::vector<Change> _queued;
     bool _down[kCount] = {};
     bool _up[kCount] = {};

@@ -188,11 +188,11 @@ InputScript InputScript::Load(const std::filesystem::path& path) {
     return Parse(text, path.string());
 }
 
-InputScriptPlayer::InputScriptPlayer(Engine& engine, InputScript script, Actions actions)
+InputScriptPlayer::InputScriptPlayer(core::Engine& engine, InputScript script, Actions actions)
     : _engine(engine),
       _script(std::move(script)),
       _actions(std::move(actions)),
-      _hook(engine.AddHook(Phase::Input, order::kInputScript, [this] { FireDue(); })) {
+      _hook(engine.AddHook(core::Phase::Input, order::kInputScript, [this] { FireDue(); })) {
     // Made now: a system made during a phase would first run its hook in the next frame.
     engine.System<ui::Camera>();
     engine.System<ui::EventSystem>();

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/app/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Math.h"
 
 namespace engine::app {
@@ -72,7 +72,7 @@ class InputScriptPlayer {
         std::function<void(const std::string& file)> dump;
     };
 
-    InputScriptPlayer(Engine& engine, InputScript script, Actions actions);
+    InputScriptPlayer(core::Engine& engine, InputScript script, Actions actions);
     ~InputScriptPlayer();
     InputScriptPlayer(const InputScriptPlayer&) = delete;
     InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
@@ -83,11 +83,11 @@ class InputScriptPlayer {
     void FireDue();
     void Fire(const ScriptEvent& event);
 
-    Engine& _engine;
+    core::Engine& _engine;
     InputScript _script;
     Actions _actions;
     std::size_t _next = 0;
-    Engine::HookId _hook;
+    core::Engine::HookId _hook;
 };
 
 }  // namespace engine::app

@@ -41,7 +41,7 @@ void DumpObject(const scene::SceneObject& object, nlohmann::ordered_json& out) {
 
 }  // namespace
 
-nlohmann::ordered_json DumpScene(Engine& engine) {
+nlohmann::ordered_json DumpScene(core::Engine& engine) {
     nlohmann::ordered_json dump;
     dump["frame"] = engine.GetTime().FrameCount();
     dump["time"] = Rounded(engine.GetTime().TimeSinceStart());
@@ -53,7 +53,7 @@ nlohmann::ordered_json DumpScene(Engine& engine) {
     return dump;
 }
 
-void WriteSceneDump(Engine& engine, const std::filesystem::path& file) {
+void WriteSceneDump(core::Engine& engine, const std::filesystem::path& file) {
     const std::string text = DumpScene(engine).dump(2) + "\n";
     std::error_code error;
     if (file.has_parent_path()) {

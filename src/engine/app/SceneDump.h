@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::app {
 
@@ -12,10 +12,10 @@ namespace engine::app {
 /// object in hierarchy order (inactive ones included): "path" (names from the top-level object
 /// joined by "/"), "name", "active" (in hierarchy), "components" (class names), "rect" (its
 /// world rectangle [xMin, yMin, xMax, yMax]) and, for text labels, "text".
-nlohmann::ordered_json DumpScene(Engine& engine);
+nlohmann::ordered_json DumpScene(core::Engine& engine);
 
 /// Writes `DumpScene` to a file (parent directories made); throws std::runtime_error naming the
 /// file when it cannot be written.
-void WriteSceneDump(Engine& engine, const std::filesystem::path& file);
+void WriteSceneDump(core::Engine& engine, const std::filesystem::path& file);
 
 }  // namespace engine::app

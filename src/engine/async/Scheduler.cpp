@@ -35,10 +35,11 @@ void WriteToStderr(std::exception_ptr failure) noexcept {
 
 }  // namespace
 
-Scheduler::Scheduler(app::Engine& engine)
+Scheduler::Scheduler(core::Engine& engine)
     : _engine(engine), _sink(std::make_shared<detail::UnobservedSink>()) {
     _sink->scheduler = this;
-    _hook = _engine.AddHook(app::Phase::Update, app::order::kTaskContinuations, [this] { Tick(); });
+    _hook =
+        _engine.AddHook(core::Phase::Update, core::order::kTaskContinuations, [this] { Tick(); });
 }
 
 Scheduler::~Scheduler() {
@@ -119,7 +120,7 @@ void Scheduler::Enqueue(std::shared_ptr<detail::WaitNode> node) {
 void Scheduler::Tick() {
     using State = detail::WaitNode::State;
     using Kind = detail::WaitNode::Kind;
-    const app::Time& time = _engine.GetTime();
+    const core::Time& time = _engine.GetTime();
     const int frame = time.FrameCount();
     // Mark the end: waits that begin while continuations run belong to a later frame.
     const std::size_t end = _waits.size();
@@ -165,7 +166,7 @@ void Scheduler::Tick() {
 }
 
 Scheduler& CurrentScheduler() {
-    return app::Engine::Current().System<Scheduler>();
+    return core::Engine::Current().System<Scheduler>();
 }
 
 void SetUnobservedHandler(Scheduler::UnobservedHandler handler) {
@@ -175,7 +176,7 @@ void SetUnobservedHandler(Scheduler::UnobservedHandler handler) {
 namespace detail {
 
 std::shared_ptr<UnobservedSink> CurrentUnobservedSink() noexcept {
-    app::Engine* engine = app::Engine::CurrentOrNull();
+    core::Engine* engine = core::Engine::CurrentOrNull();
     if (engine == nullptr) {
         return nullptr;
     }
@@ -196,7 +197,7 @@ void ReportUnobserved(const std::shared_ptr<UnobservedSink>& sink,
 }
 
 Scheduler* AdoptDetached(std::coroutine_handle<> frame) {
-    app::Engine* engine = app::Engine::CurrentOrNull();
+    core::Engine* engine = core::Engine::CurrentOrNull();
     if (engine == nullptr) {
         // Without an engine there is nothing to wait on; the frame still ends itself.
         return nullptr;

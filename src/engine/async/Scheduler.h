@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::async {
 
@@ -59,12 +59,12 @@ class Scheduler {
   public:
     using UnobservedHandler = std::function<void(std::exception_ptr failure)>;
 
-    explicit Scheduler(app::Engine& engine);
+    explicit Scheduler(core::Engine& engine);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    app::Engine& GetEngine() const { return _engine; }
+    core::Engine& GetEngine() const { return _engine; }
 
     /// Replaces the handler of unobserved failures; an empty handler restores the default,
     /// which writes the failure to the engine log as an exception.
@@ -88,8 +88,8 @@ class Scheduler {
   private:
     void Tick();
 
-    app::Engine& _engine;
-    app::Engine::HookId _hook = 0;
+    core::Engine& _engine;
+    core::Engine::HookId _hook = 0;
     std::vector<std::shared_ptr<detail::WaitNode>> _waits;
     std::unordered_set<void*> _detached;
     UnobservedHandler _handler;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::audio {
 
@@ -21,9 +21,9 @@ int ToMixVolume(float volume) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(app::Engine& engine) : _engine(engine) {
+AudioDevice::AudioDevice(core::Engine& engine) : _engine(engine) {
     // The engine keeps its systems until after its hooks are gone, so `this` outlives the hook.
-    _engine.AddHook(app::Phase::Time, kAdvanceOrder,
+    _engine.AddHook(core::Phase::Time, kAdvanceOrder,
                     [this] { Advance(_engine.GetTime().UnscaledDeltaTime()); });
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace engine::app {
+namespace engine::core {
 class Engine;
 }
 
@@ -46,7 +46,7 @@ class AudioDevice {
         bool paused;
     };
 
-    explicit AudioDevice(app::Engine& engine);
+    explicit AudioDevice(core::Engine& engine);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -113,7 +113,7 @@ class AudioDevice {
     bool Grow();
     void Halt(Slot& slot);
 
-    app::Engine& _engine;
+    core::Engine& _engine;
     Mode _mode = Mode::Closed;
     bool _silentRequested = false;
     std::string _driver;

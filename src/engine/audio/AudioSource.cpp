@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine::audio {
@@ -16,7 +16,7 @@ AudioSource::~AudioSource() {
 
 AudioDevice& AudioSource::Device() {
     if (_device == nullptr) {
-        _device = &app::Engine::Current().System<AudioDevice>();
+        _device = &core::Engine::Current().System<AudioDevice>();
     }
     return *_device;
 }
@@ -25,9 +25,9 @@ bool AudioSource::CanPlay(const char* call) {
     if (_live) {
         return true;
     }
-    app::Engine::Current().GetLog().Warning(std::string("AudioSource::") + call + " on '" +
-                                            GetObject().Path() +
-                                            "' ignored: the source is disabled or inactive.");
+    core::Engine::Current().GetLog().Warning(std::string("AudioSource::") + call + " on '" +
+                                             GetObject().Path() +
+                                             "' ignored: the source is disabled or inactive.");
     return false;
 }
 
@@ -71,8 +71,8 @@ void AudioSource::Play() {
         return;
     }
     if (!_clip) {
-        app::Engine::Current().GetLog().Warning("AudioSource::Play on '" + GetObject().Path() +
-                                                "': no clip is set.");
+        core::Engine::Current().GetLog().Warning("AudioSource::Play on '" + GetObject().Path() +
+                                                 "': no clip is set.");
         return;
     }
     AudioDevice& device = Device();
@@ -85,8 +85,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
         return;
     }
     if (!clip) {
-        app::Engine::Current().GetLog().Warning("AudioSource::PlayOneShot on '" +
-                                                GetObject().Path() + "' was given no clip.");
+        core::Engine::Current().GetLog().Warning("AudioSource::PlayOneShot on '" +
+                                                 GetObject().Path() + "' was given no clip.");
         return;
     }
     AudioDevice& device = Device();

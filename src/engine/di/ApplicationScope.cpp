@@ -7,13 +7,13 @@ namespace engine::di {
 namespace {
 
 struct ApplicationScopeSlot {
-    explicit ApplicationScopeSlot(app::Engine&) {}
+    explicit ApplicationScopeSlot(core::Engine&) {}
     scene::Weak<Container> container;
 };
 
 }  // namespace
 
-ApplicationScope::ApplicationScope(app::Engine& engine, const Configurator& configure,
+ApplicationScope::ApplicationScope(core::Engine& engine, const Configurator& configure,
                                    scene::SceneObject* hierarchy)
     : _engine(engine) {
     auto& slot = engine.System<ApplicationScopeSlot>();
@@ -36,7 +36,7 @@ ApplicationScope::~ApplicationScope() {
     _container.reset();
 }
 
-Container* ApplicationScope::Find(app::Engine& engine) {
+Container* ApplicationScope::Find(core::Engine& engine) {
     auto* slot = engine.FindSystem<ApplicationScopeSlot>();
     return slot != nullptr ? slot->container.Get() : nullptr;
 }

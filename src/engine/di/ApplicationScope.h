@@ -16,7 +16,7 @@ class ApplicationScope {
     using Configurator = std::function<void(ContainerBuilder&)>;
 
     /// Scene components are searched under `hierarchy`, or in the whole scene when null.
-    ApplicationScope(app::Engine& engine, const Configurator& configure,
+    ApplicationScope(core::Engine& engine, const Configurator& configure,
                      scene::SceneObject* hierarchy = nullptr);
     ~ApplicationScope();
     ApplicationScope(const ApplicationScope&) = delete;
@@ -25,10 +25,10 @@ class ApplicationScope {
     Container& GetContainer() const { return *_container; }
 
     /// The application scope's container of `engine`, or null.
-    static Container* Find(app::Engine& engine);
+    static Container* Find(core::Engine& engine);
 
   private:
-    app::Engine& _engine;
+    core::Engine& _engine;
     std::unique_ptr<Container> _container;
 };
 

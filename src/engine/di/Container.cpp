@@ -49,7 +49,7 @@ std::string CycleMessage(const detail::Registration& again) {
 
 }  // namespace
 
-std::unique_ptr<Container> ContainerBuilder::Build(app::Engine& engine, Container* parent,
+std::unique_ptr<Container> ContainerBuilder::Build(core::Engine& engine, Container* parent,
                                                    scene::SceneObject* hierarchy) {
     if (_built) {
         throw std::logic_error(
@@ -78,7 +78,7 @@ std::string ContainerBuilder::MissingComponentMessage(const std::type_info& type
            " (inactive objects included); the scope cannot be built without it.";
 }
 
-Container::Container(app::Engine& engine, Container* parent, scene::SceneObject* hierarchy,
+Container::Container(core::Engine& engine, Container* parent, scene::SceneObject* hierarchy,
                      std::vector<std::unique_ptr<detail::Registration>> registrations)
     : _engine(&engine),
       _parent(parent),
@@ -151,7 +151,7 @@ void Container::RunBuildSteps(bool autoInjectHierarchy,
     }
     if (!_startables.empty() || !_asyncStartables.empty() || !_tickables.empty()) {
         // A hook added now runs at the next start phase, never in the current one.
-        _startHook = _engine->AddHook(app::Phase::Start, app::order::kEntryPointStart,
+        _startHook = _engine->AddHook(core::Phase::Start, core::order::kEntryPointStart,
                                       [this] { RunStartSteps(); });
     }
 }
@@ -190,7 +190,7 @@ void Container::RunStartSteps() {
     }
     if (!_tickables.empty() && !_disposed) {
         // Added during the start phase: the first tick is in this frame's update phase.
-        _tickHook = _engine->AddHook(app::Phase::Update, app::order::kEntryPointTick,
+        _tickHook = _engine->AddHook(core::Phase::Update, core::order::kEntryPointTick,
                                      [this] { RunTicks(); });
     }
 }

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/ScopeWork.h"
+#include "engine/core/Engine.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/di/Registration.h"
 #include "engine/di/Resolver.h"
@@ -40,7 +40,7 @@ class Container final : public Resolver, public scene::Trackable {
   public:
     ~Container() override;
 
-    app::Engine& GetEngine() const { return *_engine; }
+    core::Engine& GetEngine() const { return *_engine; }
     Container* Parent() const { return _parent.Get(); }
 
     /// Where scene components are searched: the scope's object, or every top-level object.
@@ -85,7 +85,7 @@ class Container final : public Resolver, public scene::Trackable {
         bool Alive() const { return !isComponent || component; }
     };
 
-    Container(app::Engine& engine, Container* parent, scene::SceneObject* hierarchy,
+    Container(core::Engine& engine, Container* parent, scene::SceneObject* hierarchy,
               std::vector<std::unique_ptr<detail::Registration>> registrations);
     void RunBuildSteps(bool autoInjectHierarchy,
                        const std::vector<scene::Weak<scene::SceneObject>>& roots);
@@ -104,7 +104,7 @@ class Container final : public Resolver, public scene::Trackable {
     std::string MissingMessage(const std::type_info& type) const;
     std::string DescribeHierarchy() const;
 
-    app::Engine* _engine;
+    core::Engine* _engine;
     scene::Weak<Container> _parent;
     scene::Weak<scene::SceneObject> _hierarchy;
     bool _wholeScene;
@@ -119,8 +119,8 @@ class Container final : public Resolver, public scene::Trackable {
     std::vector<StepTarget<ITickable>> _tickables;
     async::CancellationSource _lifetime;
     async::ScopeWork* _work = nullptr;  // owned by its registration
-    app::Engine::HookId _startHook = 0;
-    app::Engine::HookId _tickHook = 0;
+    core::Engine::HookId _startHook = 0;
+    core::Engine::HookId _tickHook = 0;
     bool _disposed = false;
 };
 

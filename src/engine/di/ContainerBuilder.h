@@ -228,7 +228,7 @@ class ContainerBuilder {
     /// Builds the container and runs its initialization (see Container). `hierarchy` is where
     /// scene components are searched; null means every top-level object of the scene. A
     /// builder builds once. A failure disposes what was built so far and is rethrown.
-    std::unique_ptr<Container> Build(app::Engine& engine, Container* parent = nullptr,
+    std::unique_ptr<Container> Build(core::Engine& engine, Container* parent = nullptr,
                                      scene::SceneObject* hierarchy = nullptr);
 
   private:

@@ -25,7 +25,7 @@ void LifetimeScope::Awake() {
         if (_configure) {
             _configure(builder);
         }
-        _container = builder.Build(app::Engine::Current(), FindParent(), &GetObject());
+        _container = builder.Build(core::Engine::Current(), FindParent(), &GetObject());
     } catch (...) {
         scene.EndConstruction(nullptr, {});
         throw;
@@ -51,7 +51,7 @@ Container* LifetimeScope::FindParent() const {
             return scope->GetContainer();
         }
     }
-    return ApplicationScope::Find(app::Engine::Current());
+    return ApplicationScope::Find(core::Engine::Current());
 }
 
 }  // namespace engine::di

@@ -1,6 +1,6 @@
 #include "engine/native/Bridge.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::native {
 
@@ -40,7 +40,7 @@ std::unique_ptr<ObjectHandle> Bridge::NewObject(const std::string& className) {
 }
 
 Bridge& CurrentBridge() {
-    app::Engine* engine = app::Engine::CurrentOrNull();
+    core::Engine* engine = core::Engine::CurrentOrNull();
     Bridge* bridge = engine != nullptr ? engine->FindSystem<Bridge>() : nullptr;
     if (bridge == nullptr) {
         throw NativeError(

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace engine::app {
+namespace engine::core {
 class Engine;
 }
 

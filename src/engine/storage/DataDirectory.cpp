@@ -11,8 +11,6 @@ namespace engine::storage {
 
 namespace {
 
-constexpr const char* kAppName = "gridlet";
-
 std::optional<std::string> NonEmpty(const DataDirectory::Environment& environment,
                                     const std::string& name) {
     auto value = environment(name);
@@ -47,23 +45,30 @@ DataDirectory::Environment DataDirectory::ProcessEnvironment() {
 }
 
 std::filesystem::path DataDirectory::Resolve(const std::string& commandLineDir,
+                                             const core::AppIdentity& identity,
                                              const Environment& environment) {
     namespace fs = std::filesystem;
     if (!commandLineDir.empty()) {
         return fs::absolute(commandLineDir);
     }
-    if (auto dir = NonEmpty(environment, "GRIDLET_DATA_DIR")) {
+    const std::string variable = VariableName(identity);
+    if (auto dir = variable.empty() ? std::nullopt : NonEmpty(environment, variable)) {
         return fs::absolute(*dir);
     }
     if (auto xdg = NonEmpty(environment, "XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-        return fs::path(*xdg) / kAppName;
+        return fs::path(*xdg) / identity.dataFolder;
     }
     if (auto home = HomeDirectory(environment)) {
-        return fs::absolute(fs::path(*home) / ".local" / "share" / kAppName);
+        return fs::absolute(fs::path(*home) / ".local" / "share" / identity.dataFolder);
     }
-    throw std::runtime_error(
-        "Cannot find a data directory: HOME is not set and neither are GRIDLET_DATA_DIR nor "
-        "XDG_DATA_HOME. Pass --data-dir DIR.");
+    throw std::runtime_error("Cannot find a data directory: HOME is not set and neither are " +
+                             (variable.empty() ? std::string() : variable + " nor ") +
+                             "XDG_DATA_HOME. Pass --data-dir DIR.");
+}
+
+std::string DataDirectory::VariableName(const core::AppIdentity& identity) {
+    return identity.environmentPrefix.empty() ? std::string()
+                                              : identity.environmentPrefix + "_DATA_DIR";
 }
 
 std::filesystem::path DataDirectory::Create(const std::filesystem::path& directory) {
@@ -81,8 +86,9 @@ std::filesystem::path DataDirectory::Create(const std::filesystem::path& directo
 }
 
 std::filesystem::path DataDirectory::ResolveAndCreate(const std::string& commandLineDir,
+                                                      const core::AppIdentity& identity,
                                                       const Environment& environment) {
-    return Create(Resolve(commandLineDir, environment));
+    return Create(Resolve(commandLineDir, identity, environment));
 }
 
 }  // namespace engine::storage

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine::storage {
 
 /// Where the game keeps its files (preference store, analytics log).
@@ -16,13 +18,16 @@ class DataDirectory {
     /// The process environment.
     static Environment ProcessEnvironment();
 
-    /// The first of: `commandLineDir` (from `--data-dir`, empty when not given),
-    /// `GRIDLET_DATA_DIR`,
-    /// `$XDG_DATA_HOME/gridlet`, `$HOME/.local/share/gridlet`. Empty variables count as unset, and
-    /// a relative `XDG_DATA_HOME` is ignored as the XDG rules ask. The result is absolute. Throws
+    /// The first of: `commandLineDir` (from the command line, empty when not given),
+    /// `<prefix>_DATA_DIR`, `$XDG_DATA_HOME/<folder>`, `$HOME/.local/share/<folder>`, with the
+    /// prefix and folder of `identity`. Empty variables count as unset, and a relative
+    /// `XDG_DATA_HOME` is ignored as the XDG rules ask. The result is absolute. Throws
     /// `std::runtime_error` when none of them gives a directory.
     static std::filesystem::path Resolve(const std::string& commandLineDir,
+                                         const core::AppIdentity& identity,
                                          const Environment& environment = ProcessEnvironment());
+    /// `<prefix>_DATA_DIR`; empty when the identity has no prefix.
+    static std::string VariableName(const core::AppIdentity& identity);
 
     /// Creates `directory` and its parents when missing and returns it. Throws
     /// `std::runtime_error` naming the path and the reason when that fails or when something
@@ -31,7 +36,8 @@ class DataDirectory {
 
     /// `Create(Resolve(...))`.
     static std::filesystem::path ResolveAndCreate(
-        const std::string& commandLineDir, const Environment& environment = ProcessEnvironment());
+        const std::string& commandLineDir, const core::AppIdentity& identity,
+        const Environment& environment = ProcessEnvironment());
 };
 
 }  // namespace engine::storage

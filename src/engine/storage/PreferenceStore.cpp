@@ -158,7 +158,7 @@ int BindKey(sqlite3_stmt* statement, const std::string& key) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const fs::path& directory, app::Log& log)
+PreferenceStore::PreferenceStore(const fs::path& directory, core::Log& log)
     : _file(directory / kFileName), _log(log) {
     try {
         std::error_code error;
@@ -308,7 +308,7 @@ void PreferenceStore::ReportUnreadable(const std::string& key, const std::string
                           "; it reads as " + reads;
     message += copy.empty() ? " (and no copy of it could be kept)"
                             : ", and the stored value is kept as \"" + copy + "\"";
-    Report(app::LogType::Warning, message);
+    Report(core::LogType::Warning, message);
 }
 
 int PreferenceStore::Query(const char* sql, std::initializer_list<std::string> texts,
@@ -376,7 +376,7 @@ bool PreferenceStore::Run(const char* action, const std::string* key, Op&& op) {
             message += key != nullptr ? "\"" + *key + "\"" : std::string("every key");
             message += context;
             message += ": " + reason;
-            Report(app::LogType::Error, message);
+            Report(core::LogType::Error, message);
         } catch (...) {
             // Out of memory while describing the failure: nothing more can be said.
         }
@@ -481,8 +481,8 @@ PreferenceStore::Outcome PreferenceStore::Inspect(const std::string& location, b
         outcome = QueryText("PRAGMA journal_mode = WAL", journalMode);
     }
     if (outcome.code == SQLITE_OK && !inMemory && journalMode != "wal") {
-        Report(app::LogType::Warning, "Preference store: " + location + " stays in " + journalMode +
-                                          " journal mode instead of WAL");
+        Report(core::LogType::Warning, "Preference store: " + location + " stays in " +
+                                           journalMode + " journal mode instead of WAL");
     }
     // FULL syncs the WAL at every commit: a write survives a power cut, not only a killed
     // process, and a session save stays well under its budget.
@@ -508,14 +508,15 @@ PreferenceStore::Outcome PreferenceStore::Inspect(const std::string& location, b
 }
 
 void PreferenceStore::OpenInMemory(const std::string& why) {
-    Report(app::LogType::Error,
+    Report(core::LogType::Error,
            "Preference store: " + why + "; preferences are kept in memory for this run only");
     Close();
     _persistent = false;
     const Outcome opened = Open(kInMemory);
     if (opened.code != SQLITE_OK) {
-        Report(app::LogType::Error, "Preference store: cannot open an in-memory database either (" +
-                                        opened.message + "); nothing will be kept");
+        Report(core::LogType::Error,
+               "Preference store: cannot open an in-memory database either (" + opened.message +
+                   "); nothing will be kept");
     }
 }
 
@@ -525,7 +526,7 @@ void PreferenceStore::Degrade(const std::string& sqliteReason) {
     const std::string reason = sqliteReason + Surroundings(_file.parent_path());
     const Outcome copied = OpenCopy();
     if (copied.code == SQLITE_OK) {
-        Report(app::LogType::Error,
+        Report(core::LogType::Error,
                "Preference store: cannot write to " + _file.string() + " (" + reason +
                    "); the game goes on with the values it holds, but nothing is saved until a "
                    "later start can write there. The file is left as it is.");
@@ -627,13 +628,13 @@ void PreferenceStore::Recover(const std::string& reason) {
         return;
     }
     if (aside.empty()) {
-        Report(app::LogType::Warning, "Preference store: " + _file.string() +
-                                          " cannot be opened (" + reason +
-                                          "); starting a fresh one");
+        Report(core::LogType::Warning, "Preference store: " + _file.string() +
+                                           " cannot be opened (" + reason +
+                                           "); starting a fresh one");
     } else {
-        Report(app::LogType::Warning, "Preference store: " + _file.string() + " cannot be read (" +
-                                          reason + "); moved it aside to " +
-                                          aside.filename().string() + " and starting a fresh one");
+        Report(core::LogType::Warning, "Preference store: " + _file.string() + " cannot be read (" +
+                                           reason + "); moved it aside to " +
+                                           aside.filename().string() + " and starting a fresh one");
     }
     const Outcome fresh = Open(_file.string());
     if (fresh.code == SQLITE_OK) {
@@ -741,7 +742,7 @@ PreferenceStore::Outcome PreferenceStore::Fail(int code) {
     return {code, std::move(message)};
 }
 
-void PreferenceStore::Report(app::LogType type, const std::string& message) noexcept {
+void PreferenceStore::Report(core::LogType type, const std::string& message) noexcept {
     try {
         _log.Write(type, message);
     } catch (...) {

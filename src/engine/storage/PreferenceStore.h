@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,7 +42,7 @@ class PreferenceStore {
     static constexpr const char* kFileName = "prefs.sqlite3";
 
     /// Opens or creates `directory/prefs.sqlite3`, creating the directory when missing.
-    PreferenceStore(const std::filesystem::path& directory, app::Log& log);
+    PreferenceStore(const std::filesystem::path& directory, core::Log& log);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -106,10 +106,10 @@ class PreferenceStore {
     template <class Bind>
     void Write(const std::string& key, Bind&& bind);
 
-    void Report(app::LogType type, const std::string& message) noexcept;
+    void Report(core::LogType type, const std::string& message) noexcept;
 
     std::filesystem::path _file;
-    app::Log& _log;
+    core::Log& _log;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;

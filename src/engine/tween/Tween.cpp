@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine::tween {
 
@@ -60,7 +60,7 @@ void TweenCore::Fire(const std::function<void()>& callback) {
         callback();
     } catch (...) {
         // Like every engine callback: logged, and the tween system goes on.
-        if (app::Engine* engine = app::Engine::CurrentOrNull()) {
+        if (core::Engine* engine = core::Engine::CurrentOrNull()) {
             engine->GetLog().Exception(std::current_exception());
         } else {
             std::fprintf(stderr, "[Exception] A tween callback failed.\n");

@@ -4,9 +4,9 @@
 
 namespace engine::tween {
 
-TweenManager::TweenManager(app::Engine& engine) : _engine(engine) {
-    _hook = _engine.AddHook(app::Phase::TweenUpdate, app::order::kTweens, [this] {
-        const app::Time& time = _engine.GetTime();
+TweenManager::TweenManager(core::Engine& engine) : _engine(engine) {
+    _hook = _engine.AddHook(core::Phase::TweenUpdate, core::order::kTweens, [this] {
+        const core::Time& time = _engine.GetTime();
         Update(time.DeltaTime(), time.UnscaledDeltaTime());
     });
 }
@@ -112,7 +112,7 @@ bool TweenManager::OnlyEndlessActive() const {
 }
 
 TweenManager& Manager() {
-    return app::Engine::Current().System<TweenManager>();
+    return core::Engine::Current().System<TweenManager>();
 }
 
 Tween DOFloat(const scene::Trackable* link, float from, float to, float duration,

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::tween {
@@ -16,7 +16,7 @@ namespace engine::tween {
 /// (or unscaled time for tweens that ask for it).
 class TweenManager {
   public:
-    explicit TweenManager(app::Engine& engine);
+    explicit TweenManager(core::Engine& engine);
     /// Kills what still runs, silently, and drops every closure.
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -42,8 +42,8 @@ class TweenManager {
     template <class F>
     int KillMatching(F&& matches, bool complete);
 
-    app::Engine& _engine;
-    app::Engine::HookId _hook = 0;
+    core::Engine& _engine;
+    core::Engine::HookId _hook = 0;
     std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Math.h"
 
-namespace engine::app {
+namespace engine::core {
 class Engine;
 }
 
@@ -20,7 +20,7 @@ class Camera {
 
     Camera() = default;
     /// As an engine system: engine.System<ui::Camera>().
-    explicit Camera(app::Engine&) {}
+    explicit Camera(core::Engine&) {}
 
     void SetWindowPixels(int width, int height) {
         _widthPx = width > 0 ? width : 1;

@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
 
@@ -26,7 +26,7 @@ Canvas* Canvas::RootCanvas() {
 }
 
 Rect Canvas::PixelRect() const {
-    const Camera& camera = app::Engine::Current().System<Camera>();
+    const Camera& camera = core::Engine::Current().System<Camera>();
     return {0, 0, static_cast<float>(camera.WidthPx()), static_cast<float>(camera.HeightPx())};
 }
 

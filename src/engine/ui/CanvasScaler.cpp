@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasUpdates.h"
@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 void CanvasScaler::Apply() {
-    const Camera& camera = app::Engine::Current().System<Camera>();
+    const Camera& camera = core::Engine::Current().System<Camera>();
     scene::RectTransform& t = Transform();
     const float scale = 1.f / Camera::kLayoutUnitsPerWorldUnit;
     t.SetSize(camera.CanvasSize());
@@ -18,11 +18,11 @@ void CanvasScaler::Apply() {
 
 void CanvasScaler::OnEnable() {
     Apply();
-    app::Engine::Current().System<CanvasUpdates>().Add(this);
+    core::Engine::Current().System<CanvasUpdates>().Add(this);
 }
 
 void CanvasScaler::OnDisable() {
-    if (app::Engine* engine = app::Engine::CurrentOrNull()) {
+    if (core::Engine* engine = core::Engine::CurrentOrNull()) {
         engine->System<CanvasUpdates>().Remove(this);
     }
 }

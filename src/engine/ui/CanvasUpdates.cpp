@@ -11,8 +11,8 @@ namespace engine::ui {
 namespace {
 
 // Before the event system's dispatch and before the renderer.
-constexpr int kBeforeInputOrder = app::order::kEventSystem - 5;
-constexpr int kBeforeRenderOrder = app::order::kRender - 5;
+constexpr int kBeforeInputOrder = core::order::kEventSystem - 5;
+constexpr int kBeforeRenderOrder = core::order::kRender - 5;
 
 int Depth(const scene::SceneObject& o) {
     int depth = 0;
@@ -36,10 +36,10 @@ void RemoveItem(std::vector<scene::Weak<T>>& list, T* item) {
 
 }  // namespace
 
-CanvasUpdates::CanvasUpdates(app::Engine& engine)
+CanvasUpdates::CanvasUpdates(core::Engine& engine)
     : _engine(engine),
-      _beforeInput(engine.AddHook(app::Phase::Input, kBeforeInputOrder, [this] { Run(); })),
-      _beforeRender(engine.AddHook(app::Phase::Render, kBeforeRenderOrder, [this] { Run(); })) {}
+      _beforeInput(engine.AddHook(core::Phase::Input, kBeforeInputOrder, [this] { Run(); })),
+      _beforeRender(engine.AddHook(core::Phase::Render, kBeforeRenderOrder, [this] { Run(); })) {}
 
 CanvasUpdates::~CanvasUpdates() {
     _engine.RemoveHook(_beforeInput);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Weak.h"
 
 namespace engine::ui {
@@ -16,7 +16,7 @@ class VerticalLayoutGroup;
 /// engine.System<ui::CanvasUpdates>().
 class CanvasUpdates {
   public:
-    explicit CanvasUpdates(app::Engine& engine);
+    explicit CanvasUpdates(core::Engine& engine);
     ~CanvasUpdates();
     CanvasUpdates(const CanvasUpdates&) = delete;
     CanvasUpdates& operator=(const CanvasUpdates&) = delete;
@@ -30,11 +30,11 @@ class CanvasUpdates {
     void Run();
 
   private:
-    app::Engine& _engine;
+    core::Engine& _engine;
     std::vector<scene::Weak<CanvasScaler>> _scalers;
     std::vector<scene::Weak<VerticalLayoutGroup>> _groups;
-    app::Engine::HookId _beforeInput;
-    app::Engine::HookId _beforeRender;
+    core::Engine::HookId _beforeInput;
+    core::Engine::HookId _beforeRender;
 };
 
 }  // namespace engine::ui

@@ -8,9 +8,10 @@
 
 namespace engine::ui {
 
-EventSystem::EventSystem(app::Engine& engine)
+EventSystem::EventSystem(core::Engine& engine)
     : _engine(engine),
-      _hook(engine.AddHook(app::Phase::Input, app::order::kEventSystem, [this] { Dispatch(); })) {}
+      _hook(engine.AddHook(core::Phase::Input, core::order::kEventSystem, [this] { Dispatch(); })) {
+}
 
 EventSystem::~EventSystem() {
     _engine.RemoveHook(_hook);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventHandlers.h"
@@ -27,7 +27,7 @@ class EventSystem {
     /// 10 pixels at 160 dpi; the window layer scales it to the display.
     static constexpr float kDefaultDragThreshold = 10.f;
 
-    explicit EventSystem(app::Engine& engine);
+    explicit EventSystem(core::Engine& engine);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -85,8 +85,8 @@ class EventSystem {
     void ProcessUp(Vector2 pixels);
     void UpdatePosition(Vector2 pixels);
 
-    app::Engine& _engine;
-    app::Engine::HookId _hook;
+    core::Engine& _engine;
+    core::Engine::HookId _hook;
     std::vector<Queued> _queue;
     float _dragThreshold = kDefaultDragThreshold;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasUpdates.h"
 
@@ -42,11 +42,11 @@ void VerticalLayoutGroup::RebuildImmediate() {
 
 void VerticalLayoutGroup::OnEnable() {
     RebuildImmediate();
-    app::Engine::Current().System<CanvasUpdates>().Add(this);
+    core::Engine::Current().System<CanvasUpdates>().Add(this);
 }
 
 void VerticalLayoutGroup::OnDisable() {
-    if (app::Engine* engine = app::Engine::CurrentOrNull()) {
+    if (core::Engine* engine = core::Engine::CurrentOrNull()) {
         engine->System<CanvasUpdates>().Remove(this);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 
@@ -13,7 +13,7 @@ using namespace persistence;
 namespace {
 
 engine::storage::PreferenceStore& Store() {
-    auto* store = engine::app::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
+    auto* store = engine::core::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
     if (store == nullptr) {
         throw std::logic_error(
             "AnalyticLoggingData needs the preference store: install it in the engine first.");

@@ -1,6 +1,6 @@
 #include "gridlet/analytics/ObserverGuard.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::analytics {
 
@@ -10,7 +10,7 @@ void ObserverGuard::Report(const char* what) noexcept {
     }
     _reported = true;
     try {
-        engine::app::Engine::Current().GetLog().Warning(
+        engine::core::Engine::Current().GetLog().Warning(
             _observerName + ": an analytics event could not be sent (" + what +
             "); play goes on, later failures of this observer are not logged.");
     } catch (...) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "gridlet/analytics/AnalyticLoggingData.h"
 #include "gridlet/analytics/Placements.h"
 
@@ -52,7 +52,7 @@ void GameSessionFinishObserverLogging::Dispose() {
 }
 
 void GameSessionFinishObserverLogging::OnSessionStart(InGameScreen, bool) {
-    _gameScreenOpenTime = engine::app::Engine::Current().GetTime().TimeSinceStart();
+    _gameScreenOpenTime = engine::core::Engine::Current().GetTime().TimeSinceStart();
     _isTracking = true;
 }
 
@@ -66,7 +66,7 @@ void GameSessionFinishObserverLogging::PauseTracking() {
     if (!_isTracking) {
         return;
     }
-    const float now = engine::app::Engine::Current().GetTime().TimeSinceStart();
+    const float now = engine::core::Engine::Current().GetTime().TimeSinceStart();
     const float openedAt = _gameScreenOpenTime;
     _gameScreenOpenTime = 0;
     _isTracking = false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::audio {
 
@@ -39,7 +39,7 @@ void AudioManager::Arrive() const {
     try {
         TakeClips(pending.get());
     } catch (const std::exception& e) {
-        engine::app::Engine::Current().GetLog().Error(
+        engine::core::Engine::Current().GetLog().Error(
             std::string("The sound effects could not be made: ") + e.what());
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 
 namespace gridlet::audio {
@@ -11,7 +11,7 @@ namespace gridlet::audio {
 namespace {
 
 float Now() {
-    return engine::app::Engine::Current().GetTime().TimeSinceStart();
+    return engine::core::Engine::Current().GetTime().TimeSinceStart();
 }
 
 }  // namespace

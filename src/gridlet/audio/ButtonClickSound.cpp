@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::audio {
 
@@ -31,7 +31,7 @@ void ButtonClickSound::OnClicked() {
     } else if (!_warned) {
         // A button built outside a container copy: say so once instead of every click.
         _warned = true;
-        engine::app::Engine::Current().GetLog().Warning(
+        engine::core::Engine::Current().GetLog().Warning(
             "ButtonClickSound on '" + GetObject().Name() +
             "' has no audio manager: it was not built through a container.");
     }

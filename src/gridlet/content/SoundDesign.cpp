@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "gridlet/audio/BackgroundMusicController.h"
 #include "gridlet/audio/ButtonClickSound.h"
@@ -333,7 +333,7 @@ std::shared_ptr<engine::audio::AudioClip> MusicLoop() {
 MusicLoader::MusicLoader(audio::BackgroundMusicController* controller) : _controller(controller) {}
 
 void MusicLoader::Update() {
-    _waited += engine::app::Engine::Current().GetTime().UnscaledDeltaTime();
+    _waited += engine::core::Engine::Current().GetTime().UnscaledDeltaTime();
     if (_waited < kHandOverAfter) {
         return;
     }

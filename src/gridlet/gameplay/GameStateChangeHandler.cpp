@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::gameplay {
 
@@ -112,7 +112,7 @@ void GameStateChangeHandler::FinishPendingTurns() {
         }
     } catch (const std::exception& e) {
         // The game is being left: say so, and leave the saved game as it was.
-        engine::app::Engine::Current().GetLog().Exception(e);
+        engine::core::Engine::Current().GetLog().Exception(e);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::gameplay {
 
@@ -26,7 +26,7 @@ std::vector<int> ShapePullGenerator::GenerateShapes(int count) const {
         throw std::logic_error(
             "The shape generation table has no positive weight: nothing to draw.");
     }
-    auto& engine = engine::app::Engine::Current();
+    auto& engine = engine::core::Engine::Current();
     for (int i = 0; i < count; ++i) {
         result.push_back(_pull[engine.RangeInt(0, static_cast<int>(_pull.size()))]);
     }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Weak.h"
@@ -42,7 +42,7 @@ void PopupScoreComponent::Init(const PopupScore& popupScore) {
             _text->SetText(popupScore.TypeString() + " x" + std::to_string(popupScore.Multiplier));
         }
         const int index =
-            engine::app::Engine::Current().RangeInt(0, static_cast<int>(_gradients.size()));
+            engine::core::Engine::Current().RangeInt(0, static_cast<int>(_gradients.size()));
         const PopupGradient& gradient = _gradients[index];
         if (_text != nullptr) {
             SetGradient(*_text, gradient);

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/Image.h"
@@ -49,7 +49,7 @@ void ShapeCell::RandomiseTextureRotation() {
     if (_background == nullptr) {
         return;
     }
-    auto& engine = engine::app::Engine::Current();
+    auto& engine = engine::core::Engine::Current();
     const float a = engine.Range(0, 1);
     const float b = engine.Range(0, 1);
     _background->SetLocalScale({a < 0.5f ? 1.f : -1.f, b < 0.5f ? 1.f : -1.f, 0});

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "gridlet/persistence/GlobalGameSettings.h"
 
 namespace gridlet::persistence {
@@ -26,7 +26,7 @@ void GameSessionDataLoadService::Load() {
     if (!damage.empty()) {
         // The first move would overwrite it: nothing the player had goes without a copy.
         const std::string copy = _gameSessionDataSource.KeepCopy();
-        engine::app::Engine::Current().GetLog().Error(
+        engine::core::Engine::Current().GetLog().Error(
             "The saved game is damaged (" + damage +
             "); a new game starts with the stored best score. " +
             (copy.empty() ? std::string("No copy of the damaged record could be kept.")

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 
 namespace gridlet::persistence {
 
 engine::storage::PreferenceStore& GlobalGameSettings::Store() {
-    auto* store = engine::app::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
+    auto* store = engine::core::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
     if (store == nullptr) {
         throw std::logic_error(
             "GlobalGameSettings needs a preference store: install one with "

@@ -1,6 +1,6 @@
 #include "gridlet/platform/ExceptionHandler.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::platform {
 
@@ -8,10 +8,10 @@ void ExceptionHandler::Initialize() {
     if (_log != nullptr) {
         return;
     }
-    _log = &engine::app::Engine::Current().GetLog();
+    _log = &engine::core::Engine::Current().GetLog();
     _subscription = _log->Subscribe(
         [this](const std::string& message, const std::string& stackTrace,
-               engine::app::LogType type) { HandleException(message, stackTrace, type); });
+               engine::core::LogType type) { HandleException(message, stackTrace, type); });
 }
 
 void ExceptionHandler::Dispose() {
@@ -22,9 +22,9 @@ void ExceptionHandler::Dispose() {
 }
 
 void ExceptionHandler::HandleException(const std::string& message, const std::string& stackTrace,
-                                       engine::app::LogType type) {
+                                       engine::core::LogType type) {
     // A report that itself logs an exception would report again, and again.
-    if (type != engine::app::LogType::Exception || _reporting) {
+    if (type != engine::core::LogType::Exception || _reporting) {
         return;
     }
     _reporting = true;
@@ -44,7 +44,7 @@ std::string ExceptionHandler::Context() const {
     if (begin < end) {
         context += "\nEngine log before it:";
         for (std::size_t i = begin; i < end; ++i) {
-            context += std::string("\n[") + engine::app::LogTypeName(recent[i].type) + "] " +
+            context += std::string("\n[") + engine::core::LogTypeName(recent[i].type) + "] " +
                        recent[i].message;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/ILoggingService.h"
 
@@ -27,14 +27,14 @@ class ExceptionHandler final : public engine::di::IInitializable, public engine:
     void Dispose() override;
 
     void HandleException(const std::string& message, const std::string& stackTrace,
-                         engine::app::LogType type);
+                         engine::core::LogType type);
 
   private:
     std::string Context() const;
 
     analytics::ILoggingService& _loggingService;
-    engine::app::Log* _log = nullptr;
-    engine::app::Log::Subscription _subscription = 0;
+    engine::core::Log* _log = nullptr;
+    engine::core::Log::Subscription _subscription = 0;
     bool _reporting = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::platform {
 
@@ -11,7 +11,7 @@ namespace {
 /// The failures one engine has logged already; bounded, since messages may carry changing text.
 class NativeFailureLog {
   public:
-    explicit NativeFailureLog(engine::app::Engine&) {}
+    explicit NativeFailureLog(engine::core::Engine&) {}
     static constexpr std::size_t kLimit = 64;
     bool FirstTime(const std::string& text) {
         if (_logged.size() >= kLimit) {
@@ -26,7 +26,7 @@ class NativeFailureLog {
 
 void Report(const std::string& what, const std::string& message) noexcept {
     try {
-        engine::app::Engine* engine = engine::app::Engine::CurrentOrNull();
+        engine::core::Engine* engine = engine::core::Engine::CurrentOrNull();
         if (engine == nullptr) {
             return;
         }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
 #include "engine/backend/SystemDialogs.h"
+#include "engine/core/Engine.h"
 #include "engine/native/Bridge.h"
 #include "engine/native/DesktopBackend.h"
 #include "engine/native/JniBackend.h"
@@ -19,7 +19,7 @@ namespace {
 /// Message boxes and the browser of a desktop session.
 class SdlShell final : public desktop::IDesktopShell {
   public:
-    SdlShell(SDL_Window* window, engine::app::Log& log) : _window(window), _log(log) {}
+    SdlShell(SDL_Window* window, engine::core::Log& log) : _window(window), _log(log) {}
 
     std::optional<int> Ask(const std::string& title, const std::string& text,
                            const std::vector<std::string>& buttons) override {
@@ -42,12 +42,12 @@ class SdlShell final : public desktop::IDesktopShell {
 
   private:
     SDL_Window* _window;
-    engine::app::Log& _log;
+    engine::core::Log& _log;
 };
 
 }  // namespace
 
-void InstallNativeBridge(engine::app::Engine& engine, const std::filesystem::path& dataDir,
+void InstallNativeBridge(engine::core::Engine& engine, const std::filesystem::path& dataDir,
                          const NativeBridgeOptions& options) {
     if (engine.FindSystem<engine::native::Bridge>() != nullptr) {
         return;

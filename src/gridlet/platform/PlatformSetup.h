@@ -5,7 +5,7 @@
 
 struct SDL_Window;
 
-namespace engine::app {
+namespace engine::core {
 class Engine;
 }
 
@@ -22,7 +22,7 @@ struct NativeBridgeOptions {
 /// Installs the native bridge in the engine unless one is installed already (tests install
 /// their own): the desktop plugins over the data directory, or a Java VM. The preference
 /// store must be installed first.
-void InstallNativeBridge(engine::app::Engine& engine, const std::filesystem::path& dataDir,
+void InstallNativeBridge(engine::core::Engine& engine, const std::filesystem::path& dataDir,
                          const NativeBridgeOptions& options);
 
 }  // namespace gridlet::platform

@@ -1,6 +1,6 @@
 #include "gridlet/platform/SafeAreaFitter.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -31,7 +31,7 @@ void SafeAreaFitter::TryApplySafeArea() {
     if (_safeArea) {
         safeArea = _safeArea();
     } else {
-        const auto& camera = engine::app::Engine::Current().System<engine::ui::Camera>();
+        const auto& camera = engine::core::Engine::Current().System<engine::ui::Camera>();
         safeArea = {0, 0, static_cast<float>(camera.WidthPx()),
                     static_cast<float>(camera.HeightPx())};
     }

@@ -1,8 +1,8 @@
 #include "gridlet/platform/SystemSettingsController.h"
 
-#include "engine/app/Engine.h"
 #include "engine/app/FramePacing.h"
 #include "engine/app/Input.h"
+#include "engine/core/Engine.h"
 
 namespace gridlet::platform {
 
@@ -11,11 +11,11 @@ namespace {
 /// The echo callback, made on first use in an engine and kept for the engine's life.
 class ExceptionEcho {
   public:
-    explicit ExceptionEcho(engine::app::Engine& engine) {
-        engine::app::Log* log = &engine.GetLog();
+    explicit ExceptionEcho(engine::core::Engine& engine) {
+        engine::core::Log* log = &engine.GetLog();
         log->Subscribe(
-            [log](const std::string& condition, const std::string&, engine::app::LogType type) {
-                if (type == engine::app::LogType::Exception) {
+            [log](const std::string& condition, const std::string&, engine::core::LogType type) {
+                if (type == engine::core::LogType::Exception) {
                     log->Error(condition);
                 }
             });
@@ -25,7 +25,7 @@ class ExceptionEcho {
 }  // namespace
 
 void SystemSettingsController::Awake() {
-    engine::app::Engine& engine = engine::app::Engine::Current();
+    engine::core::Engine& engine = engine::core::Engine::Current();
     engine.System<engine::app::FramePacing>().SetTargetFrameRate(TARGET_FRAME_RATE);
     engine.System<engine::app::Input>().SetMultiTouchEnabled(false);
 }
@@ -35,7 +35,7 @@ void SystemSettingsController::Construct(NativeBridge&) {
 }
 
 void SystemSettingsController::SetupExceptionHandler() {
-    engine::app::Engine::Current().System<ExceptionEcho>();
+    engine::core::Engine::Current().System<ExceptionEcho>();
 }
 
 }  // namespace gridlet::platform

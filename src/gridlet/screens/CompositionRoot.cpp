@@ -1,6 +1,6 @@
 #include "gridlet/screens/CompositionRoot.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -12,7 +12,7 @@
 
 namespace gridlet::screens {
 
-void BuildApplication(engine::app::Engine& engine, const std::filesystem::path& dataDir) {
+void BuildApplication(engine::core::Engine& engine, const std::filesystem::path& dataDir) {
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
         engine.SetSystem(
             std::make_shared<engine::storage::PreferenceStore>(dataDir, engine.GetLog()));

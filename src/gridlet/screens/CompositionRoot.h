@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace engine::app {
+namespace engine::core {
 class Engine;
 }
 
@@ -11,6 +11,6 @@ namespace gridlet::screens {
 /// Builds the start scene and the application scope: the preference store in `dataDir`, the
 /// root canvas with the background and leaves, the screen templates, and the scope whose start
 /// step opens the main screen in the first frame.
-void BuildApplication(engine::app::Engine& engine, const std::filesystem::path& dataDir);
+void BuildApplication(engine::core::Engine& engine, const std::filesystem::path& dataDir);
 
 }  // namespace gridlet::screens

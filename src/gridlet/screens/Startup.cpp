@@ -1,7 +1,7 @@
 #include "gridlet/screens/Startup.h"
 
-#include "engine/app/Engine.h"
 #include "engine/app/Input.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/analytics/LoggingService.h"
 #include "gridlet/analytics/ObserverRegistrations.h"
@@ -32,7 +32,7 @@ void GameBootStrap::Install() {
 }
 
 void BackPressNotifierService::Tick() {
-    if (engine::app::Engine::Current().System<engine::app::Input>().GetKeyDown(
+    if (engine::core::Engine::Current().System<engine::app::Input>().GetKeyDown(
             engine::app::Key::Escape)) {
         OnBackPressed.Invoke();
     }
@@ -41,7 +41,7 @@ void BackPressNotifierService::Tick() {
 namespace {
 
 engine::storage::PreferenceStore& Store() {
-    auto* store = engine::app::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
+    auto* store = engine::core::Engine::Current().FindSystem<engine::storage::PreferenceStore>();
     if (store == nullptr) {
         throw std::logic_error(
             "The preference store must be installed before the application scope is built.");

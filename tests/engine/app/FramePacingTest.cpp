@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
 #include "engine/app/FramePacing.h"
+#include "engine/core/Engine.h"
 
 using namespace engine::app;
+using namespace engine::core;
 
 TEST(FramePacing, ARequestIsGoodForOneFrameAndKeepAwakeForItsTime) {
     Engine engine;

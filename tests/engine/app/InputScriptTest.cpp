@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/app/Input.h"
 #include "engine/app/InputScript.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
@@ -15,6 +15,7 @@
 
 using namespace engine;
 using namespace engine::app;
+using namespace engine::core;
 using Kind = ScriptEvent::Kind;
 
 TEST(InputScriptParser, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {

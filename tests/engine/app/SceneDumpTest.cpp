@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Engine.h"
 #include "engine/app/SceneDump.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -12,7 +12,7 @@ using namespace engine;
 using nlohmann::ordered_json;
 
 TEST(SceneDump, ListsEveryObjectInHierarchyOrderWithItsRectAndText) {
-    app::Engine engine;
+    core::Engine engine;
     scene::SceneObject* root = engine.GetScene().CreateObject("Root");
     root->Transform().SetSizeDelta({4, 2});
     scene::SceneObject* panel = root->CreateChild("Panel");
@@ -54,7 +54,7 @@ TEST(SceneDump, ListsEveryObjectInHierarchyOrderWithItsRectAndText) {
 }
 
 TEST(SceneDump, AnUnwritableFileIsAnErrorNamingIt) {
-    app::Engine engine;
+    core::Engine engine;
     try {
         app::WriteSceneDump(engine, "/proc/gridlet/scene.json");
         ADD_FAILURE() << "no error";

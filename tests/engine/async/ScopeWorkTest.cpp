@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ContainerBuilder.h"
 
 using namespace engine;
@@ -27,7 +27,7 @@ Task<> Steps(std::vector<std::string>& log, std::string name) {
 }  // namespace
 
 TEST(ScopeWork, EndingDestroysWhatIsPendingSoNothingResumesAndEndingCallbacksRunFirst) {
-    app::Engine engine;
+    core::Engine engine;
     std::vector<std::string> log;
     ScopeWork work;
     auto registration = work.OnEnding(
@@ -46,7 +46,7 @@ TEST(ScopeWork, EndingDestroysWhatIsPendingSoNothingResumesAndEndingCallbacksRun
 }
 
 TEST(ScopeWork, AFailureIsReportedWhenItHappens) {
-    app::Engine engine;
+    core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     ScopeWork work;
     work.Spawn([]() -> Task<> {
@@ -60,7 +60,7 @@ TEST(ScopeWork, AFailureIsReportedWhenItHappens) {
     engine.Step(0.1f);
     int exceptions = 0;
     for (const auto& entry : engine.GetLog().Recent()) {
-        if (entry.type == app::LogType::Exception) {
+        if (entry.type == core::LogType::Exception) {
             ++exceptions;
             EXPECT_NE(entry.message.find("failed on purpose"), std::string::npos) << entry.message;
         }
@@ -70,7 +70,7 @@ TEST(ScopeWork, AFailureIsReportedWhenItHappens) {
 
 // A child scope's services use its parent's: the child's work ends first.
 TEST(ScopeWork, AContainerEndsItsChildrensWorkBeforeItsOwnWhenDisposed) {
-    app::Engine engine;
+    core::Engine engine;
     std::vector<std::string> log;
     di::ContainerBuilder parentBuilder;
     auto parent = parentBuilder.Build(engine);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 
 using namespace engine;
@@ -42,9 +42,9 @@ class TaskFixture : public ::testing::Test {
     void Frame(float dt = 0.1f) { engine.Step(dt); }
     std::string Phase() const {
         switch (engine.CurrentPhase()) {
-            case app::Phase::Update:
+            case core::Phase::Update:
                 return "update";
-            case app::Phase::TweenUpdate:
+            case core::Phase::TweenUpdate:
                 return "tween";
             default:
                 return "other";
@@ -52,7 +52,7 @@ class TaskFixture : public ::testing::Test {
     }
 
     std::vector<std::string> log;
-    app::Engine engine;
+    core::Engine engine;
 };
 
 TEST_F(TaskFixture, StartsAtOnceAndResumesInTheNextFramesUpdateBeforeComponentsAndTweens) {
@@ -285,7 +285,7 @@ TEST_F(TaskFixture, ForgottenFailureReachesTheUnobservedHandler) {
     }());
     Frame();
     ASSERT_FALSE(engine.GetLog().Recent().empty());
-    EXPECT_EQ(engine.GetLog().Recent().back().type, app::LogType::Exception);
+    EXPECT_EQ(engine.GetLog().Recent().back().type, core::LogType::Exception);
     EXPECT_EQ(engine.GetLog().Recent().back().message, "forgotten task failed");
 
     std::vector<std::string> reported;
@@ -355,7 +355,7 @@ TEST(SchedulerTeardown, EngineDestructionDestroysForgottenFramesStillWaiting) {
     bool frameDestroyed = false;
     bool resumed = false;
     {
-        app::Engine engine;
+        core::Engine engine;
         auto body = [&]() -> Task<> {
             FrameGuard guard{&frameDestroyed};
             co_await Delay(100);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/app/Engine.h"
 #include "engine/async/TweenWaits.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Shortcuts.h"
 
 using namespace engine;
@@ -21,7 +21,7 @@ class TweenWaitFixture : public ::testing::Test {
     void Frame() { engine.Step(0.1f); }
 
     int unobserved = 0;
-    app::Engine engine;
+    core::Engine engine;
 };
 
 TEST_F(TweenWaitFixture, WaitEndsInTheUpdateAfterTheTweenCompletes) {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "AudioTestSupport.h"
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
 
 using namespace engine;
 using audio::AudioDevice;
@@ -18,7 +18,7 @@ namespace {
 /// The null path: playback state advances with the engine's frames.
 class AudioDeviceSilent : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     AudioDevice& device = engine.System<AudioDevice>();
     void SetUp() override {
         engine.GetLog().SetEchoToStderr(false);
@@ -31,7 +31,7 @@ class AudioDeviceSilent : public ::testing::Test {
 class AudioDeviceMixer : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-    app::Engine engine;
+    core::Engine engine;
     AudioDevice& device = engine.System<AudioDevice>();
     void SetUp() override {
         engine.GetLog().SetEchoToStderr(false);
@@ -100,7 +100,7 @@ TEST_F(AudioDeviceSilent, ChannelsGrowWhenAllAreBusyAndSoundsBeyondTheCapAreDrop
     }
     EXPECT_EQ(device.ChannelCount(), AudioDevice::kMaxChannels);
     EXPECT_FALSE(device.Play(clip, 1, false));
-    EXPECT_EQ(CountLog(engine, app::LogType::Warning, "busy"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Warning, "busy"), 1);
     EXPECT_EQ(device.ActiveVoiceCount(), AudioDevice::kMaxChannels);
 
     device.StopAll();
@@ -113,19 +113,19 @@ TEST_F(AudioDeviceSilent, SaysOnceHowItRunsAndWarnsAboutLateOrEmptyRequests) {
     device.Play(Clip("a", 0.1), 1, false);
     EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Null);
     EXPECT_TRUE(device.IsSilent());
-    EXPECT_EQ(CountLog(engine, app::LogType::Log, "Audio:"), 1);
-    EXPECT_EQ(CountLog(engine, app::LogType::Warning, "without a clip"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Log, "Audio:"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Warning, "without a clip"), 1);
 
     device.SetSilent(false);  // too late: the device is open
     EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Null);
-    EXPECT_EQ(CountLog(engine, app::LogType::Warning, "SetSilent"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Warning, "SetSilent"), 1);
 }
 
 TEST_F(AudioDeviceMixer, OpensOnTheDummyDriverAndSaysSo) {
     EXPECT_EQ(device.DriverName(), "dummy");
     EXPECT_TRUE(device.IsSilent());
     EXPECT_EQ(device.ChannelCount(), AudioDevice::kInitialChannels);
-    EXPECT_EQ(CountLog(engine, app::LogType::Log, "'dummy' driver"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Log, "'dummy' driver"), 1);
 }
 
 TEST_F(AudioDeviceMixer, OverlappingSoundsPlayAndVolumePauseAndStopReachTheMixer) {
@@ -160,7 +160,7 @@ TEST_F(AudioDeviceMixer, OverlappingSoundsPlayAndVolumePauseAndStopReachTheMixer
 TEST_F(AudioDeviceMixer, AnotherEngineOnTheSameMixerKeepsToItsOwnChannels) {
     const auto mine = device.Play(audio_test::Clip("mine", 0.5), 1, true);
     {
-        app::Engine other;
+        core::Engine other;
         other.GetLog().SetEchoToStderr(false);
         auto& otherDevice = other.System<AudioDevice>();
         const auto theirs = otherDevice.Play(audio_test::Clip("theirs", 0.5), 1, true);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -22,7 +22,7 @@ namespace {
 /// A source on a scene object, on the null path so that sounds end with the frames.
 class AudioSourcePlayback : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     AudioDevice& device = engine.System<AudioDevice>();
     scene::SceneObject* object = nullptr;
     AudioSource* source = nullptr;
@@ -145,7 +145,7 @@ TEST_F(AudioSourcePlayback, ADisabledSourceStopsAndRefusesToPlayWithAWarning) {
     source->Play();
     source->PlayOneShot(Clip("click", 1));
     EXPECT_EQ(device.ActiveVoiceCount(), 0);
-    EXPECT_EQ(CountLog(engine, app::LogType::Warning, "'Speaker' ignored"), 2);
+    EXPECT_EQ(CountLog(engine, core::LogType::Warning, "'Speaker' ignored"), 2);
 
     source->SetEnabled(true);
     object->SetActive(false);
@@ -159,7 +159,7 @@ TEST_F(AudioSourcePlayback, ADisabledSourceStopsAndRefusesToPlayWithAWarning) {
 TEST_F(AudioSourcePlayback, PlayingWithoutAClipIsReported) {
     source->Play();
     source->PlayOneShot(nullptr);
-    EXPECT_EQ(CountLog(engine, app::LogType::Warning, "no clip"), 2);
+    EXPECT_EQ(CountLog(engine, core::LogType::Warning, "no clip"), 2);
     EXPECT_EQ(device.ActiveVoiceCount(), 0);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 
 namespace audio_test {
 
@@ -15,10 +15,10 @@ inline std::shared_ptr<engine::audio::AudioClip> Clip(const std::string& name, d
     return engine::audio::AudioClip::FromFloat(name, std::vector<float>(frames, 0.05f), 1, 48000);
 }
 
-inline int CountLog(const engine::app::Engine& engine, engine::app::LogType type,
+inline int CountLog(const engine::core::Engine& engine, engine::core::LogType type,
                     const std::string& part) {
     int n = 0;
-    for (const auto& entry : const_cast<engine::app::Engine&>(engine).GetLog().Recent()) {
+    for (const auto& entry : const_cast<engine::core::Engine&>(engine).GetLog().Recent()) {
         if (entry.type == type && entry.message.find(part) != std::string::npos) {
             ++n;
         }
@@ -27,7 +27,7 @@ inline int CountLog(const engine::app::Engine& engine, engine::app::LogType type
 }
 
 /// Steps `frames` frames of 1/60 s.
-inline void Frames(engine::app::Engine& engine, int frames) {
+inline void Frames(engine::core::Engine& engine, int frames) {
     for (int i = 0; i < frames; ++i) {
         engine.Step(1.f / 60.f);
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ContainerBuilder.h"
 
 using namespace engine;
@@ -63,7 +63,7 @@ struct CycleB {
 
 class ContainerFixture : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
 
     std::unique_ptr<Container> Build(const std::function<void(ContainerBuilder&)>& configure,
                                      Container* parent = nullptr) {

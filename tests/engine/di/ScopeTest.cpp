@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Scheduler.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ApplicationScope.h"
 #include "engine/di/Injectable.h"
 #include "engine/di/LifetimeScope.h"
@@ -90,7 +90,7 @@ class ScopeFixture : public ::testing::Test {
     ScopeFixture() { engine.GetLog().SetEchoToStderr(false); }
 
     Log log;  // outlives the engine: dispose steps at teardown still write to it
-    app::Engine engine;
+    core::Engine engine;
     scene::Scene& scene = engine.GetScene();
 
     void Frame() { engine.Step(1.f / 60.f); }
@@ -98,7 +98,7 @@ class ScopeFixture : public ::testing::Test {
     int LoggedExceptions() {
         int count = 0;
         for (const auto& entry : engine.GetLog().Recent()) {
-            count += entry.type == app::LogType::Exception ? 1 : 0;
+            count += entry.type == core::LogType::Exception ? 1 : 0;
         }
         return count;
     }
@@ -133,7 +133,7 @@ TEST_F(ScopeFixture, EntryPointStepsRunInTheirPhasesInRegistrationOrder) {
 
 TEST_F(ScopeFixture, ScopeBuiltDuringAFrameStartsAndTicksFromTheNextFrameOn) {
     std::unique_ptr<Container> container;
-    const auto hook = engine.AddHook(app::Phase::Input, 0, [&] {
+    const auto hook = engine.AddHook(core::Phase::Input, 0, [&] {
         if (!container) {
             ContainerBuilder builder;
             builder.RegisterInstance(&log);

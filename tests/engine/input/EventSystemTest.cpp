@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -73,7 +73,7 @@ class EventSystemFixture : public ::testing::Test {
     void Frame() { engine.Step(1.f / 60.f); }
 
     Log log;
-    app::Engine engine;
+    core::Engine engine;
     scene::Scene& scene = engine.GetScene();
     Camera& camera = engine.System<Camera>();
     EventSystem& events = engine.System<EventSystem>();
@@ -237,6 +237,6 @@ TEST_F(EventSystemFixture, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
     Frame();
     EXPECT_EQ(log, (Log{"Piece:down", "Piece:up"}));
     ASSERT_FALSE(engine.GetLog().Recent().empty());
-    EXPECT_EQ(engine.GetLog().Recent().back().type, app::LogType::Exception);
+    EXPECT_EQ(engine.GetLog().Recent().back().type, core::LogType::Exception);
     EXPECT_EQ(engine.GetLog().Recent().back().message, "handler failed");
 }

@@ -1,10 +1,11 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
 #include "engine/app/Input.h"
+#include "engine/core/Engine.h"
 
 using namespace engine::app;
+using namespace engine::core;
 
 TEST(KeyInput, KeyDownLastsOneFrameAndHoldingDoesNotRepeatIt) {
     Engine engine;

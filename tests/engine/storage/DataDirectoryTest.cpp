@@ -25,6 +25,14 @@ DataDirectory::Environment FakeEnvironment(std::map<std::string, std::string> va
         };
 }
 
+// Not the game: the engine takes every name from the identity it is given.
+engine::core::AppIdentity Tiles() {
+    engine::core::AppIdentity identity;
+    identity.environmentPrefix = "TILES";
+    identity.dataFolder = "tiles";
+    return identity;
+}
+
 }  // namespace
 
 TEST(DataDirectory, ResolvesInOrderOfPrecedence) {
@@ -35,41 +43,39 @@ TEST(DataDirectory, ResolvesInOrderOfPrecedence) {
         std::string expected;
     };
     const std::map<std::string, std::string> all = {
-        {"GRIDLET_DATA_DIR", "/env/dir"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}};
+        {"TILES_DATA_DIR", "/env/dir"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}};
     const Case cases[] = {
         {"command line first", "/cli/dir", all, "/cli/dir"},
-        {"then GRIDLET_DATA_DIR", "", all, "/env/dir"},
-        {"then XDG_DATA_HOME",
-         "",
-         {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}},
-         "/xdg/gridlet"},
-        {"then HOME", "", {{"HOME", "/home/p"}}, "/home/p/.local/share/gridlet"},
+        {"then TILES_DATA_DIR", "", all, "/env/dir"},
+        {"then XDG_DATA_HOME", "", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/tiles"},
+        {"then HOME", "", {{"HOME", "/home/p"}}, "/home/p/.local/share/tiles"},
         {"empty variables count as unset",
          "",
-         {{"GRIDLET_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
-         "/home/p/.local/share/gridlet"},
+         {{"TILES_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/tiles"},
         {"relative XDG_DATA_HOME is ignored",
          "",
          {{"XDG_DATA_HOME", "rel/xdg"}, {"HOME", "/home/p"}},
-         "/home/p/.local/share/gridlet"},
+         "/home/p/.local/share/tiles"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DataDirectory::Resolve(c.commandLine, FakeEnvironment(c.environment)),
+        EXPECT_EQ(DataDirectory::Resolve(c.commandLine, Tiles(), FakeEnvironment(c.environment)),
                   std::filesystem::path(c.expected))
             << c.what;
     }
 }
 
 TEST(DataDirectory, RelativeDirectoriesBecomeAbsolute) {
-    const auto resolved = DataDirectory::Resolve("some/dir", FakeEnvironment({}));
+    const auto resolved = DataDirectory::Resolve("some/dir", Tiles(), FakeEnvironment({}));
     EXPECT_TRUE(resolved.is_absolute());
     EXPECT_EQ(resolved, std::filesystem::current_path() / "some/dir");
 }
 
 TEST(DataDirectory, CreatesMissingParentsAndRejectsAFileInTheWay) {
     TempDirectory temp;
-    const auto nested = temp.Path() / "a" / "b" / "gridlet";
-    EXPECT_EQ(DataDirectory::ResolveAndCreate(nested.string(), FakeEnvironment({})), nested);
+    const auto nested = temp.Path() / "a" / "b" / "tiles";
+    EXPECT_EQ(DataDirectory::ResolveAndCreate(nested.string(), Tiles(), FakeEnvironment({})),
+              nested);
     EXPECT_TRUE(std::filesystem::is_directory(nested));
     EXPECT_NO_THROW(DataDirectory::Create(nested));  // already there
 

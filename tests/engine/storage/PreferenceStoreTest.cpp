@@ -35,7 +35,7 @@ class PreferenceStoreTest : public ::testing::Test {
     }
     fs::path File() const { return temp.Path() / PreferenceStore::kFileName; }
 
-    bool Logged(app::LogType type, std::string_view fragment) const {
+    bool Logged(core::LogType type, std::string_view fragment) const {
         for (const auto& entry : log.Recent()) {
             if (entry.type == type && entry.message.find(fragment) != std::string::npos) {
                 return true;
@@ -45,7 +45,7 @@ class PreferenceStoreTest : public ::testing::Test {
     }
     bool LoggedProblems() const {
         for (const auto& entry : log.Recent()) {
-            if (entry.type != app::LogType::Log) {
+            if (entry.type != core::LogType::Log) {
                 return true;
             }
         }
@@ -53,7 +53,7 @@ class PreferenceStoreTest : public ::testing::Test {
     }
 
     storage::testing::TempDirectory temp;
-    app::Log log;
+    core::Log log;
 };
 
 // The databases moved aside in `directory` (not their -wal and -shm).
@@ -190,7 +190,7 @@ TEST_F(PreferenceStoreTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
     ASSERT_NE(child, -1) << std::strerror(errno);
     if (child == 0) {
         // The child never returns into the test framework: it dies with the store still open.
-        app::Log childLog;
+        core::Log childLog;
         childLog.SetEchoToStderr(false);
         PreferenceStore store(temp.Path(), childLog);
         store.SetInt("BEST_SCORE_PREFS", 99);
@@ -276,7 +276,7 @@ TEST_F(PreferenceStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         storage::testing::TempDirectory dir;
-        app::Log caseLog;
+        core::Log caseLog;
         caseLog.SetEchoToStderr(false);
         const fs::path file = dir.Path() / PreferenceStore::kFileName;
         c.make(file);
@@ -292,7 +292,7 @@ TEST_F(PreferenceStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneUsed) {
         EXPECT_EQ(reopened.GetInt("BEST_SCORE_PREFS"), 10);
 
         ASSERT_EQ(caseLog.Recent().size(), 1u);
-        EXPECT_EQ(caseLog.Recent()[0].type, app::LogType::Warning);
+        EXPECT_EQ(caseLog.Recent()[0].type, core::LogType::Warning);
         const std::string& message = caseLog.Recent()[0].message;
         EXPECT_NE(message.find("moved it aside to prefs.sqlite3.corrupt-"), std::string::npos)
             << message;
@@ -312,7 +312,7 @@ TEST_F(PreferenceStoreTest, AFaultWhileRunningIsRecoveredAndTheCallRetried) {
     RunSql(File(), "DROP TABLE prefs");
 
     EXPECT_EQ(store->GetInt("BEST_SCORE_PREFS", -1), -1);  // the value went with the table
-    EXPECT_TRUE(Logged(app::LogType::Warning, "moved it aside"));
+    EXPECT_TRUE(Logged(core::LogType::Warning, "moved it aside"));
     EXPECT_EQ(MovedAside(temp.Path()).size(), 1u);
     store->SetInt("BEST_SCORE_PREFS", 6);
     EXPECT_EQ(store->GetInt("BEST_SCORE_PREFS"), 6);
@@ -322,7 +322,7 @@ TEST_F(PreferenceStoreTest, AFaultWhileRunningIsRecoveredAndTheCallRetried) {
     EXPECT_EQ(store->GetString("GAME_SESSION_DATA_PREF"), "{}");
     EXPECT_EQ(MovedAside(temp.Path()).size(), 2u)
         << "a second recovery in the same second gets its own name";
-    EXPECT_FALSE(Logged(app::LogType::Error, ""));
+    EXPECT_FALSE(Logged(core::LogType::Error, ""));
     store.reset();
     EXPECT_EQ(Open()->GetString("GAME_SESSION_DATA_PREF"), "{}");
 }
@@ -332,7 +332,7 @@ TEST_F(PreferenceStoreTest, WithNoUsableDirectoryValuesLiveInMemoryForTheRun) {
     WriteFile(blocked, "x");
     PreferenceStore store(blocked, log);
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(Logged(app::LogType::Error, "kept in memory"));
+    EXPECT_TRUE(Logged(core::LogType::Error, "kept in memory"));
     store.SetString("GAME_SESSION_DATA_PREF", "{}");
     store.SetInt("BEST_SCORE_PREFS", 3);
     EXPECT_EQ(store.GetString("GAME_SESSION_DATA_PREF"), "{}");
@@ -368,7 +368,7 @@ TEST_F(PreferenceStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptBeforeAnythi
         PreferenceStore(dir.Path(), log).SetInt("other", 1);
         RunSql(dir.Path() / PreferenceStore::kFileName,
                (std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.sql + ")").c_str());
-        log = app::Log();
+        log = core::Log();
         log.SetEchoToStderr(false);
         for (int start = 0; start < 2; ++start) {
             PreferenceStore store(dir.Path(), log);
@@ -380,7 +380,7 @@ TEST_F(PreferenceStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptBeforeAnythi
         }
         ASSERT_EQ(log.Recent().size(), 2u) << "once a run";
         for (const auto& entry : log.Recent()) {
-            EXPECT_EQ(entry.type, app::LogType::Warning);
+            EXPECT_EQ(entry.type, core::LogType::Warning);
             EXPECT_NE(entry.message.find(std::string("\"") + c.key + "\" " + c.found),
                       std::string::npos)
                 << entry.message;

@@ -36,11 +36,11 @@ int MovedAside(const fs::path& directory) {
     return n;
 }
 
-std::string Problems(const app::Log& log) {
+std::string Problems(const core::Log& log) {
     std::string text;
     for (const auto& entry : log.Recent()) {
-        if (entry.type != app::LogType::Log) {
-            text += std::string(app::LogTypeName(entry.type)) + ": " + entry.message + "\n";
+        if (entry.type != core::LogType::Log) {
+            text += std::string(core::LogTypeName(entry.type)) + ": " + entry.message + "\n";
         }
     }
     return text;
@@ -95,7 +95,7 @@ class StoreFault : public ::testing::Test {
     }
 
     void KeepPlayerData() {
-        app::Log quiet;
+        core::Log quiet;
         quiet.SetEchoToStderr(false);
         PreferenceStore store(data, quiet);
         ASSERT_TRUE(store.IsPersistent());
@@ -110,7 +110,7 @@ class StoreFault : public ::testing::Test {
     }
     // The next start on a healthy disk finds everything, as it was.
     void ExpectHealthyStartFinds(int best) {
-        app::Log later;
+        core::Log later;
         later.SetEchoToStderr(false);
         PreferenceStore store(data, later);
         EXPECT_TRUE(store.IsPersistent());
@@ -122,7 +122,7 @@ class StoreFault : public ::testing::Test {
     storage::testing::TempDirectory temp;
     fs::path data = temp.Path() / "data";
     fs::path file = data / PreferenceStore::kFileName;
-    app::Log log;
+    core::Log log;
 };
 
 class StoreEnvironmentFault : public StoreFault, public ::testing::WithParamInterface<int> {};
@@ -145,7 +145,7 @@ TEST_P(StoreEnvironmentFault, AtStartKeepsTheFileAndPlaysOnFromWhatItHolds) {
         EXPECT_EQ(store.GetInt("BEST_SCORE_PREFS"), 2000);
     }
     ASSERT_EQ(log.Recent().size(), 1u) << "said once:\n" << Problems(log);
-    EXPECT_EQ(log.Recent()[0].type, app::LogType::Error);
+    EXPECT_EQ(log.Recent()[0].type, core::LogType::Error);
     EXPECT_NE(log.Recent()[0].message.find("cannot write to " + file.string()), std::string::npos)
         << log.Recent()[0].message;
     EXPECT_NE(log.Recent()[0].message.find("left as it is"), std::string::npos);

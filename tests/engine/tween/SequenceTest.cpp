@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
 
@@ -36,7 +36,7 @@ class SequenceFixture : public ::testing::Test {
         return values;
     }
 
-    app::Engine engine;
+    core::Engine engine;
     Box box;
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
 
@@ -30,7 +30,7 @@ class TweenFixture : public ::testing::Test {
     }
     void Frame(float dt = 0.25f) { engine.Step(dt); }
 
-    app::Engine engine;
+    core::Engine engine;
     Box box;
 };
 
@@ -293,7 +293,7 @@ TEST_F(TweenFixture, FailingCallbackIsLoggedAndOtherTweensGoOn) {
     Frame();
     EXPECT_FLOAT_EQ(other.value, 2.5f);
     ASSERT_FALSE(engine.GetLog().Recent().empty());
-    EXPECT_EQ(engine.GetLog().Recent().back().type, app::LogType::Exception);
+    EXPECT_EQ(engine.GetLog().Recent().back().type, core::LogType::Exception);
     EXPECT_EQ(engine.GetLog().Recent().back().message, "callback broke");
 }
 

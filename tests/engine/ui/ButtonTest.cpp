@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 class ButtonFixture : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     scene::SceneObject* parent = engine.GetScene().CreateObject("Dialog");
     Button* button = parent->CreateChild("PlayButton")->AddComponent<Button>();
     std::string calls;

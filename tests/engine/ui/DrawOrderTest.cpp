@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +18,7 @@ namespace {
 
 class DrawOrderFixture : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     scene::Scene& scene = engine.GetScene();
     scene::SceneObject* root = [this] {
         scene::SceneObject* o = scene.CreateObject("RootCanvas");

@@ -7,28 +7,28 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 using namespace engine::backend::render;
 
 namespace {
 
-/// Sets GRIDLET_FONT for one test and restores what was there.
+/// Sets TILES_FONT for one test and restores what was there.
 class FontVariable {
   public:
     explicit FontVariable(const char* value) {
-        if (const char* old = std::getenv("GRIDLET_FONT")) {
+        if (const char* old = std::getenv("TILES_FONT")) {
             _old = old;
             _had = true;
         }
-        setenv("GRIDLET_FONT", value, 1);
+        setenv("TILES_FONT", value, 1);
     }
     ~FontVariable() {
         if (_had) {
-            setenv("GRIDLET_FONT", _old.c_str(), 1);
+            setenv("TILES_FONT", _old.c_str(), 1);
         } else {
-            unsetenv("GRIDLET_FONT");
+            unsetenv("TILES_FONT");
         }
     }
 
@@ -37,21 +37,26 @@ class FontVariable {
     bool _had = false;
 };
 
+// Not the game's: the engine takes the variable and the family from the application.
+core::FontPreference Preference(std::string family = "Comfortaa") {
+    return {"TILES_FONT", std::move(family), "fonts-tiles"};
+}
+
 }  // namespace
 
 TEST(FontLocator, TheVariableNamesTheFontAndAnUnreadableOneFallsBackWithAWarning) {
     const std::string dejavu = FindFontFile("DejaVu Sans", true);
     ASSERT_FALSE(dejavu.empty()) << "fonts-dejavu-core is part of the set-up";
-    app::Log log;
+    core::Log log;
     log.SetEchoToStderr(false);
     {
         FontVariable named(dejavu.c_str());
-        EXPECT_EQ(FindInterfaceFont(&log), dejavu);
+        EXPECT_EQ(FindInterfaceFont(Preference(), &log), dejavu);
         EXPECT_TRUE(log.Recent().empty());
     }
     {
         FontVariable missing("/no/such/font.ttf");
-        const std::string found = FindInterfaceFont(&log);
+        const std::string found = FindInterfaceFont(Preference(), &log);
         EXPECT_FALSE(found.empty());
         EXPECT_NE(found, "/no/such/font.ttf");
         ASSERT_FALSE(log.Recent().empty());
@@ -62,9 +67,9 @@ TEST(FontLocator, TheVariableNamesTheFontAndAnUnreadableOneFallsBackWithAWarning
         const std::string notAFont = ::testing::TempDir() + "gridlet-not-a-font.ttf";
         std::ofstream(notAFont) << "just some text, not a font\n";
         FontVariable named(notAFont.c_str());
-        log = app::Log();
+        log = core::Log();
         log.SetEchoToStderr(false);
-        const std::string found = FindInterfaceFont(&log);
+        const std::string found = FindInterfaceFont(Preference(), &log);
         EXPECT_FALSE(found.empty());
         EXPECT_NE(found, notAFont);
         ASSERT_FALSE(log.Recent().empty());
@@ -77,4 +82,13 @@ TEST(FontLocator, TheVariableNamesTheFontAndAnUnreadableOneFallsBackWithAWarning
 TEST(FontLocator, AFamilyThatIsNotInstalledIsNotSubstituted) {
     EXPECT_EQ(FindFontFile("No Such Family Gridlet", true), "");
     EXPECT_NE(FindFontFile("Comfortaa", true).find("Comfortaa-Bold"), std::string::npos);
+}
+
+TEST(FontLocator, AMissingPreferredFamilyFallsBackToDejaVuNamingItsPackage) {
+    core::Log log;
+    log.SetEchoToStderr(false);
+    EXPECT_EQ(FindInterfaceFont(Preference("No Such Family"), &log),
+              FindFontFile("DejaVu Sans", true));
+    ASSERT_EQ(log.Recent().size(), 1u);
+    EXPECT_NE(log.Recent().front().message.find("fonts-tiles"), std::string::npos);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 using namespace engine;
@@ -14,7 +14,7 @@ namespace {
 
 class HitAreaFixture : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     // A row of three cells 1 world unit apart (scale 1/100: cells are 100 units wide).
     scene::SceneObject* row = [this] {
         scene::SceneObject* o = engine.GetScene().CreateObject("Row");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasScaler.h"
@@ -13,7 +13,7 @@ namespace {
 
 class LayoutFixture : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     scene::SceneObject* list = [this] {
         scene::SceneObject* o = engine.GetScene().CreateObject("List");
         o->Transform().Place({0.5f, 0.5f}, {400, 1000});
@@ -88,7 +88,7 @@ TEST_F(LayoutFixture, ControlledWidthAndRebuildsWithoutBeingAsked) {
 }
 
 TEST(CanvasScaler, FitsTheRootCanvasToTheWindowInLayoutUnits) {
-    app::Engine engine;
+    core::Engine engine;
     auto& camera = engine.System<Camera>();
     scene::SceneObject* root = engine.GetScene().CreateObject("RootCanvas");
     root->Transform().SetLocalPosition({3, 4, 0});

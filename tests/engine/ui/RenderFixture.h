@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
 #include "engine/backend/render/Renderer.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -82,7 +82,7 @@ class RenderFixture : public ::testing::Test {
 
     static constexpr Color kBackground{0, 0, 0, 1};
 
-    app::Engine engine;
+    core::Engine engine;
     scene::SceneObject* canvas = [this] {
         scene::SceneObject* root = engine.GetScene().CreateObject("RootCanvas");
         root->AddComponent<ui::Canvas>();

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,7 +17,7 @@ namespace {
 
 class TweenShortcutsFixture : public ::testing::Test {
   protected:
-    app::Engine engine;
+    core::Engine engine;
     scene::SceneObject* object = engine.GetScene().CreateObject("Shape");
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

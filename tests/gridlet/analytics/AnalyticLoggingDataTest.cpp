@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/analytics/AnalyticLoggingData.h"
 #include "gridlet/persistence/TempDataDirectory.h"
@@ -13,7 +13,7 @@ namespace {
 TEST(AnalyticLoggingData, CountersReadZeroWhenFreshAndSurviveARestart) {
     fixtures::TempDataDirectory data;
     {
-        engine::app::Engine engine;
+        engine::core::Engine engine;
         engine.GetLog().SetEchoToStderr(false);
         engine.SetSystem(
             std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
@@ -26,7 +26,7 @@ TEST(AnalyticLoggingData, CountersReadZeroWhenFreshAndSurviveARestart) {
         AnalyticLoggingData::SetGameOverWithBestScoreTimesInRow(3);
         AnalyticLoggingData::SetGameOverWithBestScoreCount(4);
     }
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     engine.SetSystem(
         std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));

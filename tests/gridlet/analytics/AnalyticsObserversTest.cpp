@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "AnalyticsTestDoubles.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/analytics/AnalyticLoggingData.h"
 #include "gridlet/analytics/GameScreenObservers.h"
@@ -88,7 +88,7 @@ class AnalyticsObservers : public ::testing::Test {
     }
 
     fixtures::TempDataDirectory data;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     GamesEventsHolder hub;
     RecordingLoggingService log;
 };

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "AudioTestDoubles.h"
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "gridlet/audio/AudioManager.h"
 #include "gridlet/audio/BackgroundMusicController.h"
@@ -70,7 +70,7 @@ class AudioPlayers : public ::testing::Test {
     static constexpr float kMax = 0.4f;
     // Before the engine: the players unsubscribe from it when the scene goes.
     std::unique_ptr<Switches> switches;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine::audio::AudioDevice& device = engine.System<engine::audio::AudioDevice>();
     engine::audio::AudioSource* source = nullptr;
 };

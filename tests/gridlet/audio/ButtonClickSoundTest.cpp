@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestDoubles.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "gridlet/audio/ButtonClickSound.h"
@@ -12,7 +12,7 @@ using gridlet::audio::ButtonClickSound;
 namespace {
 
 TEST(ButtonClickSoundTest, ClicksOnlyWhileEnabled) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     auto* object = engine.GetScene().CreateObject("Button");
     auto* button = object->AddComponent<engine::ui::Button>();

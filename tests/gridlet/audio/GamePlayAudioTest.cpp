@@ -76,7 +76,7 @@ TEST_F(GamePlayAudio, PlacingAShapeOnTheBoardPicksUpThenKnocks) {
 }
 
 TEST(GamePlayAudioLifetime, ObserversAreSilentBeforeStartAndAfterDispose) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     auto* object = engine.GetScene().CreateObject("Screen");
     auto* dragAndDrop = object->AddComponent<gridlet::interaction::DragAndDropEngine>();
     gridlet::gameplay::ScoreController score;

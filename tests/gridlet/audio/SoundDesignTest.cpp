@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "AudioTestDoubles.h"
-#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -32,7 +32,7 @@ float Peak(const engine::audio::AudioClip& clip) {
 }
 
 TEST(SoundDesign, EffectsAreShortAudibleAndNeverClip) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     auto* object = engine.GetScene().CreateObject("Probe");
     auto* manager = object->AddComponent<AudioManager>(
         object->AddComponent<engine::audio::AudioSource>(), sound::EffectClips());
@@ -49,7 +49,7 @@ TEST(SoundDesign, EffectsAreShortAudibleAndNeverClip) {
 
 // The holder's knock is the board's, softer: its gain holds although both are normalised.
 TEST(SoundDesign, TheHolderKnockIsSofterThanTheBoardKnock) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     auto* object = engine.GetScene().CreateObject("Probe");
     auto* manager = object->AddComponent<AudioManager>(
         object->AddComponent<engine::audio::AudioSource>(), sound::EffectClips());
@@ -68,7 +68,7 @@ TEST(SoundDesign, TheMusicIsASixteenSecondLoopThatJoinsWithoutAJump) {
 }
 
 TEST(SoundDesign, TheStartSceneGetsBothPlayersAndButtonsGetAClick) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     engine.System<engine::audio::AudioDevice>().SetSilent(true);
     auto* root = engine.GetScene().CreateObject("RootContainer");
@@ -97,7 +97,7 @@ TEST(SoundDesign, TheStartSceneGetsBothPlayersAndButtonsGetAClick) {
 
 TEST(SoundDesign, TheApplicationScopeInjectsThePlayersItFindsInTheStartScene) {
     gridlet::audio_test::Switches switches(true, true);
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     engine.System<engine::audio::AudioDevice>().SetSilent(true);
     auto* root = engine.GetScene().CreateObject("Canvas");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "gridlet/gameplay/BoardCellContainer.h"
 #include "gridlet/gameplay/Shape.h"
 
@@ -12,7 +12,7 @@ namespace gridlet::fixtures {
 /// 81 bare containers set up from a picture: nine strings of nine characters, '#' filled.
 class BoardPicture {
   public:
-    explicit BoardPicture(engine::app::Engine& engine, const std::vector<std::string>& rows = {}) {
+    explicit BoardPicture(engine::core::Engine& engine, const std::vector<std::string>& rows = {}) {
         _root = engine.GetScene().CreateObject("Board");
         for (int r = 0; r < 9; ++r) {
             for (int c = 0; c < 9; ++c) {

@@ -18,7 +18,7 @@ const std::vector<std::pair<int, int>> kBarOfThree{{0, 0}, {0, 1}, {0, 2}};
 
 class PlacementRule : public ::testing::Test {
   protected:
-    engine::app::Engine engine;
+    engine::core::Engine engine;
 };
 
 }  // namespace

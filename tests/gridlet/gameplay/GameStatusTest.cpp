@@ -21,7 +21,7 @@ gameplay::Shape ShapeOf(int id) {
 }  // namespace
 
 TEST(MoveAvailability, OnlyShapesThatFitTheLastTwoByTwoCornerCanBePlaced) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     std::vector<std::string> rows(9, "#########");
     rows[7] = rows[8] = "#######..";
     fixtures::BoardPicture board(engine, rows);

@@ -7,7 +7,7 @@ using namespace gridlet;
 using fixtures::BoardPicture;
 
 TEST(ComboHandlerLines, FindsFullRowsAndColumnsInIncreasingOrder) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     struct Case {
         std::vector<std::string> picture;
         std::vector<int> rows, columns;

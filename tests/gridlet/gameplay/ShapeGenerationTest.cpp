@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "gridlet/gameplay/ShapePullGenerator.h"
 
 using namespace gridlet::gameplay;
@@ -13,7 +13,7 @@ TEST(ShapeGeneration, PullHoldsEveryIdAsOftenAsItsWeight) {
 }
 
 TEST(ShapeGeneration, DrawsComeFromThePullWithReplacement) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.Seed(42);
     const ShapePullGenerator single({{{4, 1}}});
     EXPECT_EQ(single.GenerateShapes(3), (std::vector<int>{4, 4, 4}));
@@ -29,7 +29,7 @@ TEST(ShapeGeneration, DrawsComeFromThePullWithReplacement) {
 }
 
 TEST(ShapeGeneration, AnEmptyPullCannotBeDrawnFrom) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     const ShapePullGenerator empty({{{1, 0}}});
     EXPECT_THROW(empty.GenerateShapes(1), std::logic_error);
 }

@@ -23,7 +23,7 @@ namespace {
 /// What happened in which frame; a repeat of the previous entry in the same frame is dropped
 /// (the predicates read the board once per shape).
 struct Trace {
-    engine::app::Engine* engine = nullptr;
+    engine::core::Engine* engine = nullptr;
     std::vector<std::pair<int, std::string>> entries;
 
     void Add(std::string what) {
@@ -244,8 +244,8 @@ class TurnPipeline : public fixtures::GameplayAssembly {
     std::vector<std::string> Exceptions() {
         std::vector<std::string> found;
         for (const auto& entry : engine.GetLog().Recent()) {
-            if (entry.type == engine::app::LogType::Exception ||
-                entry.type == engine::app::LogType::Error) {
+            if (entry.type == engine::core::LogType::Exception ||
+                entry.type == engine::core::LogType::Error) {
                 found.push_back(entry.message);
             }
         }

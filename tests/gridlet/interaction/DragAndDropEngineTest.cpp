@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "gridlet/interaction/DragAndDropEngine.h"
 
@@ -77,7 +77,7 @@ class DragAndDropEngineOrder : public ::testing::Test {
     }
 
     Journal journal;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine::scene::SceneObject* root = nullptr;
     DragAndDropEngine* dnd = nullptr;
     FakeObject* a = nullptr;

@@ -12,7 +12,7 @@ TEST(ShapeViewNames, IdsAndCellPositionsComeFromObjectNames) {
     EXPECT_THROW(interaction::ShapeComponent::ParseShapeId("Shape-x"), std::invalid_argument);
     EXPECT_THROW(interaction::ShapeComponent::ParseShapeId("Shape-"), std::invalid_argument);
 
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     struct Case {
         const char* name;
         int row, column;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/persistence/GlobalGameSettings.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
@@ -32,7 +32,7 @@ class Preferences : public ::testing::Test {
     }
 
     fixtures::TempDataDirectory directory;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     PreferenceStore* store = nullptr;
 };
 
@@ -124,7 +124,7 @@ TEST_F(Preferences, ValuesSurviveARestartOfTheGame) {
 }
 
 TEST(GlobalGameSettingsWithoutStore, SaysHowToInstallOne) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     try {
         (void)GlobalGameSettings::BestScore();
         FAIL() << "expected a logic_error";

@@ -72,8 +72,8 @@ class SessionRestore : public fixtures::GameplayAssembly {
     int Errors() {
         int n = 0;
         for (const auto& entry : engine.GetLog().Recent()) {
-            n += entry.type == engine::app::LogType::Error ||
-                 entry.type == engine::app::LogType::Exception;
+            n += entry.type == engine::core::LogType::Error ||
+                 entry.type == engine::core::LogType::Exception;
         }
         return n;
     }
@@ -228,7 +228,7 @@ TEST_P(DamagedSession, StartsAFreshGameWithTheStoredBestScoreAndLogsAnError) {
     ExpectFreshGame(25);
     const auto& log = engine.GetLog().Recent();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().type, engine::app::LogType::Error);
+    EXPECT_EQ(log.back().type, engine::core::LogType::Error);
     EXPECT_NE(log.back().message.find("The saved game is damaged"), std::string::npos)
         << log.back().message;
     EXPECT_NE(log.back().message.find("a new game starts"), std::string::npos)

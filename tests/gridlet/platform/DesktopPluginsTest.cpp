@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/native/Bridge.h"
 #include "engine/native/DesktopBackend.h"
 #include "engine/storage/PreferenceStore.h"
@@ -61,7 +61,7 @@ class DesktopPluginsTest : public ::testing::Test {
     ~DesktopPluginsTest() override { End(); }
 
     void Begin() {
-        engine = std::make_unique<engine::app::Engine>();
+        engine = std::make_unique<engine::core::Engine>();
         engine->GetLog().SetEchoToStderr(false);
         engine->SetSystem(
             std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine->GetLog()));
@@ -114,7 +114,7 @@ class DesktopPluginsTest : public ::testing::Test {
     int Warnings() const {
         int count = 0;
         for (const auto& entry : engine->GetLog().Recent()) {
-            count += entry.type == engine::app::LogType::Warning;
+            count += entry.type == engine::core::LogType::Warning;
         }
         return count;
     }
@@ -127,7 +127,7 @@ class DesktopPluginsTest : public ::testing::Test {
     bool adPlaceholder = false;
     fixtures::TempDataDirectory data;
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
-    std::unique_ptr<engine::app::Engine> engine;
+    std::unique_ptr<engine::core::Engine> engine;
     DesktopPlatform* platform = nullptr;
     analytics::LoggingService logging;
     analytics::LoggerSupport support;
@@ -369,7 +369,7 @@ TEST_F(DesktopPluginsTest, TheBannerPlaceholderStandsWhereTheBannerWouldBe) {
 }
 
 TEST_F(DesktopPluginsTest, HeadlessRunsShowNoBoxAndLogTheRequest) {
-    engine::app::Log& log = engine->GetLog();
+    engine::core::Log& log = engine->GetLog();
     HeadlessShell headless(log);
     EXPECT_EQ(headless.Ask("Gridlet: analytics log", "Keep?", {"Keep", "Don't keep"}),
               std::nullopt);

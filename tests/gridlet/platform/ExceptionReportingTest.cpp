@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "gridlet/analytics/LoggingService.h"
 #include "gridlet/platform/ExceptionHandler.h"
 #include "gridlet/platform/PluginClasses.h"
@@ -14,7 +14,7 @@
 namespace gridlet::platform {
 namespace {
 
-using engine::app::LogType;
+using engine::core::LogType;
 using engine::native::Arguments;
 using namespace std::string_literals;
 
@@ -30,7 +30,7 @@ class ExceptionReporting : public fixtures::RecordingBridge {
         }
         return reports;
     }
-    engine::app::Log& Log() { return engine.GetLog(); }
+    engine::core::Log& Log() { return engine.GetLog(); }
 
     analytics::LoggingService logging;
     ExceptionHandler handler{logging};
@@ -94,7 +94,7 @@ TEST_F(ExceptionReporting, AReporterThatReentersTheLogReportsOnce) {
     // An exception logged while a report is being made (here by the logger itself).
     class Reentrant final : public analytics::ILoggingService {
       public:
-        explicit Reentrant(engine::app::Log& log) : _log(log) {}
+        explicit Reentrant(engine::core::Log& log) : _log(log) {}
         void Log(const std::string&, const std::string&, const std::string&) override {}
         void Log(const std::string&, const std::string&, const std::string&, const std::string&,
                  const std::string&) override {}
@@ -108,7 +108,7 @@ TEST_F(ExceptionReporting, AReporterThatReentersTheLogReportsOnce) {
         int reports = 0;
 
       private:
-        engine::app::Log& _log;
+        engine::core::Log& _log;
     } reentrant(Log());
     ExceptionHandler guarded(reentrant);
     guarded.Initialize();

@@ -98,7 +98,7 @@ TEST_F(PlatformFlow, AComponentThatThrowsIsReportedAndEchoedAsAnError) {
         }
     }
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(engine.GetLog().Recent().back().type, engine::app::LogType::Error);
+    EXPECT_EQ(engine.GetLog().Recent().back().type, engine::core::LogType::Error);
 }
 
 TEST_F(PlatformFlow, AFailingInteractorDoesNotDisturbTheMainScreen) {

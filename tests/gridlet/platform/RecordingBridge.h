@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/native/Bridge.h"
 #include "engine/native/RecordingBackend.h"
 
@@ -25,15 +25,15 @@ class RecordingBridge : public ::testing::Test {
     /// The engine log's messages of the error type.
     std::vector<std::string> Errors() const {
         std::vector<std::string> errors;
-        for (const auto& entry : const_cast<engine::app::Engine&>(engine).GetLog().Recent()) {
-            if (entry.type == engine::app::LogType::Error) {
+        for (const auto& entry : const_cast<engine::core::Engine&>(engine).GetLog().Recent()) {
+            if (entry.type == engine::core::LogType::Error) {
                 errors.push_back(entry.message);
             }
         }
         return errors;
     }
 
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine::native::RecordingBackend* native = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -35,7 +35,7 @@ class UiUtilities : public ::testing::Test {
         }
     }
 
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
 };
 

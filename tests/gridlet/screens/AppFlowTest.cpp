@@ -54,7 +54,7 @@ const std::vector<std::string> kNoMoveLeft{
 
 TEST(AppStart, TheFirstAnnouncementIsTheMainScreenFromAppOpen) {
     fixtures::TempDataDirectory data;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
     engine.SetSystem(
         std::make_shared<engine::storage::PreferenceStore>(data.Path(), engine.GetLog()));
@@ -92,7 +92,7 @@ TEST_F(AppFlow, PlayStartsAGameTellingWhetherTheSlotWasEverWritten) {
                           Case{"finished game", true, "", "start 1 old"}}) {
         SCOPED_TRACE(c.name);
         fixtures::TempDataDirectory dir;
-        engine::app::Engine local;
+        engine::core::Engine local;
         local.GetLog().SetEchoToStderr(false);
         local.System<engine::ui::Camera>().SetWindowPixels(1080, 1920);
         auto store = std::make_shared<engine::storage::PreferenceStore>(dir.Path(), local.GetLog());

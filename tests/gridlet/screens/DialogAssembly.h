@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ApplicationScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -172,7 +172,7 @@ class DialogAssembly : public ::testing::Test {
     std::shared_ptr<FakeConsent> consent = std::make_shared<FakeConsent>();
     std::shared_ptr<screens::GamesEventsHolder> events =
         std::make_shared<screens::GamesEventsHolder>();
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     std::unique_ptr<engine::di::ApplicationScope> app;
     UnderScreen* under = nullptr;
     int pressesUnder = 0;

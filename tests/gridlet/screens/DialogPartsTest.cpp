@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Task.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -29,7 +29,7 @@ class DialogParts : public ::testing::Test {
         }
     }
 
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     SceneObject* canvas = engine.GetScene().CreateObject("Canvas");
 };
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ApplicationScope.h"
-#include "gridlet/audio/AudioTestDoubles.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "gridlet/audio/AudioTestDoubles.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/GameOverTemplates.h"
 #include "gridlet/screens/GameOverScreen.h"
@@ -92,7 +92,7 @@ class GameOverFixture : public ::testing::Test {
   protected:
     bool LoggedException() {
         for (const auto& entry : engine.GetLog().Recent()) {
-            if (entry.type == engine::app::LogType::Exception) {
+            if (entry.type == engine::core::LogType::Exception) {
                 return true;
             }
         }
@@ -100,7 +100,7 @@ class GameOverFixture : public ::testing::Test {
     }
 
     Log log;  // outlives the engine, whose teardown destroys the screens
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     std::unique_ptr<engine::di::ApplicationScope> app;
     screens::ScreenService* screens = nullptr;
     screens::GamesEventsHolder* events = nullptr;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
 #include "engine/backend/render/Renderer.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ApplicationScope.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Weak.h"
@@ -76,7 +76,7 @@ class InGameBestScoreTest : public ::testing::Test {
     }
 
     static constexpr float kFrame = 0.05f;
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     std::unique_ptr<engine::di::ApplicationScope> app;
     screens::ScreenService* screenService = nullptr;
     gameplay::IScoreController* score = nullptr;

@@ -65,8 +65,8 @@ class LeavingTheGame : public fixtures::AppAssembly {
     }
     bool LoggedException() {
         for (const auto& entry : engine.GetLog().Recent()) {
-            if (entry.type == engine::app::LogType::Exception ||
-                entry.type == engine::app::LogType::Error) {
+            if (entry.type == engine::core::LogType::Exception ||
+                entry.type == engine::core::LogType::Error) {
                 return true;
             }
         }

@@ -7,8 +7,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
 #include "engine/di/ApplicationScope.h"
 #include "engine/di/Injectable.h"
 #include "engine/di/LifetimeScope.h"
@@ -149,7 +149,7 @@ class ScreenServiceTest : public ::testing::Test {
     void Frame() { engine.Step(0.25f); }
 
     Log log;  // outlives the engine, whose teardown destroys the screens
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     std::unique_ptr<engine::di::ApplicationScope> app;
     ScreenService* service = nullptr;
     SceneObject* container = nullptr;
@@ -199,7 +199,7 @@ TEST_F(ScreenServiceTest, RemovesTheOldestOpenScreenOfAClassFirst) {
 TEST_F(ScreenServiceTest, ScreenWithoutCloseAnimationIsDestroyedAtTheEndOfTheRequestingFrame) {
     Weak<PlainScreen> screen = service->CreateScreen<PlainScreen>(true);
     bool aliveAfterRequest = false;
-    const auto hook = engine.AddHook(engine::app::Phase::Update, 100, [&] {
+    const auto hook = engine.AddHook(engine::core::Phase::Update, 100, [&] {
         if (service->RemoveScreen<PlainScreen>()) {
             aliveAfterRequest = screen && screen->GetObject().IsDestroyRequested();
         }
@@ -286,7 +286,7 @@ TEST_F(ScreenServiceTest, FailedCloseAnimationKeepsTheScreenAndIsReportedNotThro
     EXPECT_EQ(service->GetScreenFromOpened<FailingScreen>(), nullptr);
     const auto& recent = engine.GetLog().Recent();
     EXPECT_TRUE(std::any_of(recent.begin(), recent.end(), [](const auto& entry) {
-        return entry.type == engine::app::LogType::Exception &&
+        return entry.type == engine::core::LogType::Exception &&
                entry.message.find("close animation failed") != std::string::npos;
     }));
 }

@@ -87,8 +87,8 @@ class TutorialAssembly : public GameplayAssembly {
     std::vector<std::string> Failures() {
         std::vector<std::string> failures;
         for (const auto& entry : engine.GetLog().Recent()) {
-            if (entry.type == engine::app::LogType::Exception ||
-                entry.type == engine::app::LogType::Error) {
+            if (entry.type == engine::core::LogType::Exception ||
+                entry.type == engine::core::LogType::Error) {
                 failures.push_back(entry.message);
             }
         }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine::backend::render {
 
@@ -37,7 +37,7 @@ std::uint64_t Fnv1a(const std::string& text) {
 
 }  // namespace
 
-ArtCache::ArtCache(std::filesystem::path directory, app::Log* log)
+ArtCache::ArtCache(std::filesystem::path directory, core::Log* log)
     : _directory(std::move(directory)), _log(log) {}
 
 std::filesystem::path ArtCache::FileFor(const std::string& svg, int width, int height) const {

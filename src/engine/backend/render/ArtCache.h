@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace engine::app {
+namespace engine::core {
 class Log;
 }
 
@@ -17,7 +17,7 @@ namespace engine::backend::render {
 /// in the log, never thrown.
 class ArtCache {
   public:
-    ArtCache(std::filesystem::path directory, app::Log* log);
+    ArtCache(std::filesystem::path directory, core::Log* log);
 
     /// The art as an ARGB8888 surface (the caller frees it), or null on a miss.
     SDL_Surface* Load(const std::string& svg, int width, int height);
@@ -32,7 +32,7 @@ class ArtCache {
     void Warn(const std::string& message);
 
     std::filesystem::path _directory;
-    app::Log* _log;
+    core::Log* _log;
     bool _warned = false;
     bool _directoryMade = false;
 };

@@ -7,17 +7,17 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace engine::backend::render {
 
 namespace {
 
-void Report(app::Log* log, app::LogType type, const std::string& message) {
+void Report(core::Log* log, core::LogType type, const std::string& message) {
     if (log != nullptr) {
         log->Write(type, message);
     } else {
-        std::fprintf(stderr, "%s: %s\n", app::LogTypeName(type), message.c_str());
+        std::fprintf(stderr, "%s: %s\n", core::LogTypeName(type), message.c_str());
     }
 }
 
@@ -98,37 +98,50 @@ std::string FindFontFile(const std::string& family, bool bold) {
     return Match(LoadConfig().get(), family, bold, true);
 }
 
-std::string FindInterfaceFont(app::Log* log) {
-    if (const char* named = std::getenv("GRIDLET_FONT"); named != nullptr && *named != '\0') {
+std::string FindInterfaceFont(const core::FontPreference& preference, core::Log* log) {
+    const std::string& variable = preference.variable;
+    if (const char* named = variable.empty() ? nullptr : std::getenv(variable.c_str());
+        named != nullptr && *named != '\0') {
         if (!Readable(named)) {
-            Report(log, app::LogType::Warning,
-                   std::string("GRIDLET_FONT names '") + named +
+            Report(log, core::LogType::Warning,
+                   variable + " names '" + named +
                        "', which cannot be read; using the default interface font instead.");
         } else if (!IsFont(named)) {
-            Report(log, app::LogType::Warning,
-                   std::string("GRIDLET_FONT names '") + named +
+            Report(log, core::LogType::Warning,
+                   variable + " names '" + named +
                        "', which is not a font file; using the default interface font instead.");
         } else {
             return named;
         }
     }
     const Config config = LoadConfig();
-    if (std::string path = Match(config.get(), "Comfortaa", true, true); !path.empty()) {
-        return path;
+    const std::string& family = preference.family;
+    if (!family.empty()) {
+        if (std::string path = Match(config.get(), family, true, true); !path.empty()) {
+            return path;
+        }
     }
     if (std::string path = Match(config.get(), "DejaVu Sans", true, true); !path.empty()) {
-        Report(log, app::LogType::Warning,
-               "Comfortaa Bold is not installed (Debian package fonts-comfortaa); using DejaVu "
-               "Sans Bold.");
+        if (!family.empty()) {
+            Report(log, core::LogType::Warning,
+                   family + " Bold is not installed (Debian package " + preference.package +
+                       "); using DejaVu Sans Bold.");
+        }
         return path;
     }
     if (std::string path = Match(config.get(), "sans-serif", true, false); !path.empty()) {
-        Report(log, app::LogType::Warning,
-               "Neither Comfortaa Bold nor DejaVu Sans Bold is installed; using " + path + ".");
+        Report(log, core::LogType::Warning,
+               (family.empty() ? std::string("DejaVu Sans Bold is not installed")
+                               : "Neither " + family + " Bold nor DejaVu Sans Bold is installed") +
+                   "; using " + path + ".");
         return path;
     }
-    Report(log, app::LogType::Error,
-           "No font found: text will not be drawn. Install fonts-comfortaa or set GRIDLET_FONT.");
+    std::string advice =
+        family.empty() ? "Install fonts-dejavu-core" : "Install " + preference.package;
+    if (!variable.empty()) {
+        advice += " or set " + variable;
+    }
+    Report(log, core::LogType::Error, "No font found: text will not be drawn. " + advice + ".");
     return {};
 }
 

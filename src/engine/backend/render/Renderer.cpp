@@ -10,8 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/app/Log.h"
 #include "engine/backend/render/FontLocator.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Camera.h"
@@ -194,7 +194,7 @@ void Screenshot::SavePng(const std::string& path) const {
     }
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, app::Log* log)
+Renderer::Renderer(SDL_Renderer* renderer, core::Log* log)
     : _renderer(renderer),
       _log(log),
       _software(SoftwareRenderer(renderer)),
@@ -206,7 +206,7 @@ Renderer::Renderer(SDL_Renderer* renderer, app::Log* log)
     }
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) {
-        ReportOnce("ttf", app::LogType::Error,
+        ReportOnce("ttf", core::LogType::Error,
                    std::string("SDL_ttf did not start, text will not be drawn: ") + TTF_GetError());
     }
 }
@@ -236,24 +236,33 @@ void Renderer::SetArtCache(std::filesystem::path directory) {
 void Renderer::SetFontPath(std::string path) {
     _fontPath = std::move(path);
     _fontSearched = !_fontPath.empty();
+    _fontFromSearch = false;
+}
+
+void Renderer::SetFontPreference(core::FontPreference preference) {
+    _fontPreference = std::move(preference);
+    if (_fontSearched && _fontFromSearch) {
+        _fontSearched = false;
+    }
 }
 
 const std::string& Renderer::FontPath() {
     if (!_fontSearched) {
         _fontSearched = true;
-        _fontPath = FindInterfaceFont(_log);
+        _fontPath = FindInterfaceFont(_fontPreference, _log);
+        _fontFromSearch = true;
     }
     return _fontPath;
 }
 
-void Renderer::ReportOnce(const std::string& key, app::LogType type, const std::string& message) {
+void Renderer::ReportOnce(const std::string& key, core::LogType type, const std::string& message) {
     if (_reported.size() >= kMaxReported || !_reported.insert(key).second) {
         return;
     }
     if (_log != nullptr) {
         _log->Write(type, message);
     } else {
-        std::fprintf(stderr, "%s: %s\n", app::LogTypeName(type), message.c_str());
+        std::fprintf(stderr, "%s: %s\n", core::LogTypeName(type), message.c_str());
     }
 }
 
@@ -498,7 +507,7 @@ void Renderer::Draw(std::size_t index) {
     if (SDL_RenderGeometry(_renderer, c.texture, v, static_cast<int>(c.vertexCount),
                            _list.indices.data() + c.firstIndex,
                            static_cast<int>(c.indexCount)) != 0) {
-        ReportOnce("geometry", app::LogType::Error,
+        ReportOnce("geometry", core::LogType::Error,
                    std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
         return;
     }
@@ -666,7 +675,7 @@ const CachedTexture* Renderer::SpriteTexture(const ui::Sprite& sprite, int& widt
     }
     SDL_Texture* texture = MakeTexture(surface, tint, sliced ? &flat : nullptr);
     if (texture == nullptr) {
-        ReportOnce("svg|" + sprite.Id(), app::LogType::Error,
+        ReportOnce("svg|" + sprite.Id(), core::LogType::Error,
                    "Sprite '" + sprite.Id() + "' could not be rasterised at " +
                        std::to_string(width) + " × " + std::to_string(height) +
                        " pixels: " + IMG_GetError());
@@ -685,7 +694,7 @@ const CachedTexture* Renderer::CornerTexture(int radiusPx) {
     }
     SDL_Texture* texture = MakeTexture(MakeCornerSurface(radiusPx), {1, 1, 1, 1});
     if (texture == nullptr) {
-        ReportOnce("corner", app::LogType::Error,
+        ReportOnce("corner", core::LogType::Error,
                    std::string("Could not make a rounded-corner texture: ") + SDL_GetError());
         return nullptr;
     }
@@ -795,7 +804,7 @@ void Renderer::DrawRawImage(const ui::RawImage& image, float alpha, const Affine
         const std::vector<std::uint8_t> texels = source->RgbaTopDown();
         if (texture == nullptr ||
             SDL_UpdateTexture(texture, nullptr, texels.data(), source->Width() * 4) != 0) {
-            ReportOnce("raw", app::LogType::Error,
+            ReportOnce("raw", core::LogType::Error,
                        std::string("Could not upload a texture: ") + SDL_GetError());
             if (texture != nullptr) {
                 SDL_DestroyTexture(texture);
@@ -835,7 +844,7 @@ TTF_Font* Renderer::Font(const std::string& path) {
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
     if (font == nullptr) {
-        ReportOnce("font|" + path, app::LogType::Error,
+        ReportOnce("font|" + path, core::LogType::Error,
                    "Font '" + path +
                        "' could not be opened, its labels will not be drawn: " + TTF_GetError());
     }
@@ -894,7 +903,7 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
                   height = surface != nullptr ? surface->h : 0;
         SDL_Texture* texture = MakeTexture(surface, tint);
         if (texture == nullptr) {
-            ReportOnce("text|" + text, app::LogType::Error,
+            ReportOnce("text|" + text, core::LogType::Error,
                        "Label text '" + text + "' could not be drawn: " + TTF_GetError());
             return;
         }

@@ -14,14 +14,15 @@
 #include "engine/backend/render/Damage.h"
 #include "engine/backend/render/Mesh.h"
 #include "engine/backend/render/TextureCache.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/scene/Math.h"
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace engine::app {
+namespace engine::core {
 class Log;
 enum class LogType;
-}  // namespace engine::app
+}  // namespace engine::core
 namespace engine::scene {
 class Scene;
 }
@@ -61,7 +62,7 @@ struct Screenshot {
 /// use different pixel sizes.
 class Renderer {
   public:
-    explicit Renderer(SDL_Renderer* renderer, app::Log* log = nullptr);
+    explicit Renderer(SDL_Renderer* renderer, core::Log* log = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -69,9 +70,11 @@ class Renderer {
     Color BackgroundColor() const { return _background; }
     void SetBackgroundColor(Color color) { _background = color; }
 
-    /// A font file for every label that names none; empty goes back to the default search
-    /// (GRIDLET_FONT, then fontconfig).
+    /// A font file for every label that names none; empty goes back to the search by the
+    /// font preference.
     void SetFontPath(std::string path);
+    /// What the search for the interface font looks for (the application's identity has it).
+    void SetFontPreference(core::FontPreference preference);
     /// The interface font in use (searched on first use); empty when there is none.
     const std::string& FontPath();
 
@@ -149,15 +152,17 @@ class Renderer {
     TTF_Font* Font(const std::string& path);
     /// Frees the surface. With `flat`, finds the flat bands within the ones it holds.
     SDL_Texture* MakeTexture(SDL_Surface* surface, Color tint, FlatBands* flat = nullptr);
-    void ReportOnce(const std::string& key, app::LogType type, const std::string& message);
+    void ReportOnce(const std::string& key, core::LogType type, const std::string& message);
 
     SDL_Renderer* _renderer;
-    app::Log* _log;
+    core::Log* _log;
     bool _software;
     bool _ttfReady = false;
     Color _background;
     std::string _fontPath;
+    core::FontPreference _fontPreference;
     bool _fontSearched = false;
+    bool _fontFromSearch = false;
     TextureCache _cache;
     std::unique_ptr<ArtCache> _artCache;
     MeshBuilder _mesh;

@@ -1,6 +1,6 @@
 #include "gridlet/platform/desktop/AdPlaceholder.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextAnchor.h"
 #include "gridlet/content/Build.h"
@@ -14,7 +14,7 @@ constexpr int kSortingOrder = 1000;
 
 void AdPlaceholder::Show(int bottomOffset) {
     Hide();
-    engine::app::Engine* engine = engine::app::Engine::CurrentOrNull();
+    engine::core::Engine* engine = engine::core::Engine::CurrentOrNull();
     engine::scene::SceneObject* root =
         engine != nullptr ? engine->GetScene().FindRoot("Canvas") : nullptr;
     if (root == nullptr) {
@@ -37,7 +37,7 @@ void AdPlaceholder::Show(int bottomOffset) {
 
 void AdPlaceholder::Hide() {
     if (engine::scene::SceneObject* strip = _strip.Get()) {
-        engine::app::Engine::Current().GetScene().Destroy(strip);
+        engine::core::Engine::Current().GetScene().Destroy(strip);
     }
     _strip = nullptr;
 }

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <system_error>
 
-#include "engine/app/Engine.h"
-#include "engine/app/Log.h"
 #include "engine/async/Task.h"
 #include "engine/async/Waits.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace gridlet::platform::desktop {
 
@@ -38,7 +38,7 @@ std::string UtcTimestamp() {
     return text;
 }
 
-AnalyticsLogFile::AnalyticsLogFile(std::filesystem::path directory, engine::app::Log& log)
+AnalyticsLogFile::AnalyticsLogFile(std::filesystem::path directory, engine::core::Log& log)
     : _directory(std::move(directory)), _log(log) {}
 
 AnalyticsLogFile::~AnalyticsLogFile() {
@@ -59,7 +59,7 @@ void AnalyticsLogFile::Append(const std::string& line) {
 }
 
 void AnalyticsLogFile::ScheduleFlush() {
-    if (_flushScheduled || engine::app::Engine::CurrentOrNull() == nullptr) {
+    if (_flushScheduled || engine::core::Engine::CurrentOrNull() == nullptr) {
         return;
     }
     _flushScheduled = true;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace engine::app {
+namespace engine::core {
 class Log;
 }
 
@@ -26,7 +26,7 @@ class AnalyticsLogFile : public std::enable_shared_from_this<AnalyticsLogFile> {
     static constexpr double kFlushSeconds = 1.0;
 
     /// The log must outlive this object.
-    AnalyticsLogFile(std::filesystem::path directory, engine::app::Log& log);
+    AnalyticsLogFile(std::filesystem::path directory, engine::core::Log& log);
     ~AnalyticsLogFile();
     AnalyticsLogFile(const AnalyticsLogFile&) = delete;
     AnalyticsLogFile& operator=(const AnalyticsLogFile&) = delete;
@@ -49,7 +49,7 @@ class AnalyticsLogFile : public std::enable_shared_from_this<AnalyticsLogFile> {
     void ReportFailure(const std::string& message);
 
     std::filesystem::path _directory;
-    engine::app::Log& _log;
+    engine::core::Log& _log;
     std::string _buffer;
     bool _enabled = true;
     bool _flushScheduled = false;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/native/DesktopBackend.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/platform/PluginClasses.h"
@@ -52,7 +52,7 @@ const char* ConsentName(DesktopPlatform::ConsentChoice choice) {
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform(DesktopConfig config, engine::app::Log& log,
+DesktopPlatform::DesktopPlatform(DesktopConfig config, engine::core::Log& log,
                                  engine::storage::PreferenceStore& store)
     : _config(std::move(config)),
       _log(log),

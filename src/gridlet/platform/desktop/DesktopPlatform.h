@@ -9,7 +9,7 @@
 #include "gridlet/platform/desktop/AnalyticsLogFile.h"
 #include "gridlet/platform/desktop/DesktopShell.h"
 
-namespace engine::app {
+namespace engine::core {
 class Log;
 }
 namespace engine::native {
@@ -46,7 +46,7 @@ class DesktopPlatform {
     enum class RatingState { Asking = 0, Rated = 1, Never = 2 };
 
     /// The log and the store must outlive the platform.
-    DesktopPlatform(DesktopConfig config, engine::app::Log& log,
+    DesktopPlatform(DesktopConfig config, engine::core::Log& log,
                     engine::storage::PreferenceStore& store);
     /// Writes "app_stop" when the listener was registered, then flushes the log.
     ~DesktopPlatform();
@@ -96,7 +96,7 @@ class DesktopPlatform {
     void AskForRating();
 
     DesktopConfig _config;
-    engine::app::Log& _log;
+    engine::core::Log& _log;
     engine::storage::PreferenceStore& _store;
     std::shared_ptr<AnalyticsLogFile> _logFile;
     std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();

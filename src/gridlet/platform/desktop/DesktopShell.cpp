@@ -1,6 +1,6 @@
 #include "gridlet/platform/desktop/DesktopShell.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace gridlet::platform::desktop {
 

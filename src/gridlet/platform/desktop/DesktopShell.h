@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::app {
+namespace engine::core {
 class Log;
 }
 
@@ -25,13 +25,13 @@ class IDesktopShell {
 /// A run without a window: opens nothing and writes what it would have shown to the log.
 class HeadlessShell final : public IDesktopShell {
   public:
-    explicit HeadlessShell(engine::app::Log& log) : _log(log) {}
+    explicit HeadlessShell(engine::core::Log& log) : _log(log) {}
     std::optional<int> Ask(const std::string& title, const std::string& text,
                            const std::vector<std::string>& buttons) override;
     bool OpenUrl(const std::string& url) override;
 
   private:
-    engine::app::Log& _log;
+    engine::core::Log& _log;
 };
 
 }  // namespace gridlet::platform::desktop

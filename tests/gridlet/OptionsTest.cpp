@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Options.h"
+#include "gridlet/Options.h"
 
-using namespace engine::app;
+using namespace gridlet;
 
 TEST(Options, ParsesEveryOptionInBothSpellings) {
     const Options o = ParseOptions(

@@ -1,10 +1,10 @@
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdio>
 #include <exception>
 #include <typeinfo>
 
-namespace engine::app {
+namespace engine::core {
 
 namespace {
 constexpr std::size_t kRecentLimit = 200;
@@ -65,4 +65,4 @@ void Log::Exception(std::exception_ptr e) {
     }
 }
 
-}  // namespace engine::app
+}  // namespace engine::core

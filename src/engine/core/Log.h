@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::app {
+namespace engine::core {
 
 enum class LogType { Log, Warning, Error, Assert, Exception };
 
@@ -50,4 +50,4 @@ class Log {
     bool _echo = true;
 };
 
-}  // namespace engine::app
+}  // namespace engine::core

@@ -1,10 +1,10 @@
-#include "engine/app/Options.h"
+#include "gridlet/Options.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-namespace engine::app {
+namespace gridlet {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::string Usage(const std::string& program) {
            "Setting: GRIDLET_SOFTWARE_RENDER=1 uses the software renderer.\n";
 }
 
-}  // namespace engine::app
+}  // namespace gridlet

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace engine::app {
+namespace engine::core {
 
 /// Frame time. Scaled values follow the time scale; unscaled ones do not.
 class Time {
@@ -31,4 +31,4 @@ class Time {
     float _timeScale = 1;
 };
 
-}  // namespace engine::app
+}  // namespace engine::core

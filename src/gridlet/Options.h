@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::app {
+namespace gridlet {
 
 /// The command line of the game binary.
 struct Options {
@@ -37,4 +37,4 @@ Options ParseOptions(int argc, const char* const* argv);
 /// The `--help` text.
 std::string Usage(const std::string& program);
 
-}  // namespace engine::app
+}  // namespace gridlet

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/Log.h"
-#include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
-namespace engine::app {
+namespace engine::core {
 
 /// The phases of one frame, in the order they run.
 enum class Phase { Time, Start, Input, Update, TweenUpdate, Destroy, Render };
@@ -118,4 +118,4 @@ class Engine {
     bool _quitRequested = false;
 };
 
-}  // namespace engine::app
+}  // namespace engine::core

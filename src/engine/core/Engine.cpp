@@ -1,9 +1,9 @@
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace engine::app {
+namespace engine::core {
 
 namespace {
 thread_local Engine* tCurrent = nullptr;
@@ -33,7 +33,7 @@ Engine::~Engine() {
 Engine& Engine::Current() {
     if (tCurrent == nullptr) {
         throw std::logic_error(
-            "No engine is running on this thread. Create an engine::app::Engine first.");
+            "No engine is running on this thread. Create an engine::core::Engine first.");
     }
     return *tCurrent;
 }
@@ -114,4 +114,4 @@ void Engine::Step(float unscaledDelta) {
     _inFrame = false;
 }
 
-}  // namespace engine::app
+}  // namespace engine::core

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Checks that includes run one way. Engine folders, lowest first: a folder may include itself
+# and the folders before it. The engine never includes the game.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+engine_layers=(scene core tween async ui audio storage native di app backend)
+
+rank() {
+    local i
+    for i in "${!engine_layers[@]}"; do
+        if [[ "${engine_layers[$i]}" == "$1" ]]; then
+            echo "$i"
+            return
+        fi
+    done
+    echo -1
+}
+
+status=0
+fail() {
+    echo "$1" >&2
+    status=1
+}
+
+while IFS= read -r line; do
+    file="${line%%:*}"
+    rest="${line#*:}"
+    number="${rest%%:*}"
+    target="$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${rest#*:}")"
+    from="$(cut -d/ -f3 <<<"$file")"
+    from_rank="$(rank "$from")"
+    if [[ "$from_rank" == -1 ]]; then
+        fail "$file: the folder src/engine/$from is not in the layer table of $0"
+        continue
+    fi
+    case "$target" in
+        engine/*)
+            to="$(cut -d/ -f2 <<<"$target")"
+            to_rank="$(rank "$to")"
+            if [[ "$to_rank" == -1 ]]; then
+                fail "$file:$number: includes $target, from a folder not in the layer table"
+            elif ((to_rank > from_rank)); then
+                fail "$file:$number: $from includes $target, a layer above it"
+            fi
+            ;;
+        gridlet/*)
+            fail "$file:$number: the engine includes the game ($target)"
+            ;;
+    esac
+done < <(grep -rnE '^\s*#\s*include\s*"' src/engine || true)
+
+if ((status == 0)); then
+    echo "Includes run one way."
+fi
+exit "$status"
