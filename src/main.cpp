@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/backend/window/SdlWindow.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/InstanceLock.h"
 #include "gridlet/GameEntry.h"
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
     config.iconSvg = gridlet::WindowIconSvg();
 
     try {
-        Application application(std::move(config));
+        Application application(std::move(config),
+                                std::make_unique<engine::backend::window::SdlWindow>());
         try {
             application.Open();
         } catch (const InputScriptError& e) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL_events.h>
-
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -12,15 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/Window.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-
-namespace engine::backend::render {
-class Renderer;
-}
 
 namespace engine::app {
 
@@ -51,7 +43,7 @@ class ApplicationError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// SDL, the window, the renderer and the frame loop around one engine.
+/// The frame loop around one engine, in a window a back end provides.
 ///
 /// The loop polls window events (pointer → event system, keys → key input, size → camera,
 /// quit and Ctrl+Q → quit, F11 → full screen), steps the engine and presents what its render
@@ -61,13 +53,13 @@ class ApplicationError : public std::runtime_error {
 /// time step and draw only the frames a screenshot needs.
 class Application {
   public:
-    explicit Application(ApplicationConfig config);
+    Application(ApplicationConfig config, std::unique_ptr<Window> window);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    /// Reads the input script (InputScriptError on a bad line), then opens SDL, the window
-    /// and the renderer (ApplicationError with the reason when there is no display).
+    /// Reads the input script (InputScriptError on a bad line), then opens the window and its
+    /// renderer (ApplicationError with the reason when there is no display).
     void Open();
     /// Runs frames until a quit or the frame limit; the exit code (0 on a normal quit, 1 when
     /// the final screenshot or scene dump could not be written).
@@ -78,31 +70,24 @@ class Application {
     bool Headless() const { return _config.headless; }
     const std::filesystem::path& DataDir() const { return _config.dataDir; }
     /// "software" or the name of the accelerated driver ("opengl", …).
-    const std::string& RendererName() const { return _rendererName; }
-    SDL_Window* Window() const { return _window; }
-    SDL_Renderer* NativeRenderer() const { return _sdlRenderer; }
+    const std::string& RendererName() const { return _window->RendererName(); }
 
     void ToggleFullscreen();
     /// Saves the next frame drawn (after its render phase, before it is shown).
     void RequestScreenshot(std::filesystem::path file);
 
   private:
-    void InitSdl();
     /// SIGINT, SIGTERM and SIGHUP quit like closing the window. SDL's own handlers cannot wake
     /// a loop blocked on window events, so a thread takes the signals and wakes it.
     void StartSignalWatcher();
     void StopSignalWatcher();
-    void CreateWindowAndRenderer();
-    bool UseSoftwareRenderer() const;
-    void SetWindowIcon();
     void UpdateWindowMetrics();
-    void HandleEvent(const SDL_Event& event);
+    void HandleEvent(const WindowEvent& event);
     /// Handles window events until `deadline` (loop clock seconds; none: no limit). Sleeping
     /// (nothing animates), the wait also ends at the first event a frame must show, and pointer
     /// and key events are kept in `_deferred` for after the catch-up frame.
     void PumpEvents(std::optional<double> deadline, bool sleeping);
-    static bool IsPointerOrKey(const SDL_Event& event);
-    bool NeedsFrame(const SDL_Event& event) const;
+    static bool NeedsFrame(const WindowEvent& event);
     void RenderFrame();
     bool SaveScreenshots(std::vector<std::filesystem::path> files);
     bool LastFrame() const;
@@ -114,14 +99,9 @@ class Application {
     ApplicationConfig _config;
     std::unique_ptr<core::Engine> _engine;
     std::unique_ptr<InputScriptPlayer> _script;
-    std::unique_ptr<backend::render::Renderer> _renderer;
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _sdlRenderer = nullptr;
-    std::string _rendererName;
-    bool _sdlInitialised = false;
+    std::unique_ptr<Window> _window;
     std::vector<std::filesystem::path> _pendingScreenshots;
     std::vector<std::filesystem::path> _pendingDumps;
-    float _pixelsPerScreenCoordinate = 1;
     bool _quit = false;
     std::thread _signalThread;
     std::atomic<bool> _signalQuit{false};
@@ -129,7 +109,7 @@ class Application {
     int _wakeSignal = 0;  // one of the watched signals, to stop the watcher with
     bool _drewThisFrame = false;
     bool _catchingUp = false;
-    std::vector<SDL_Event> _deferred;
+    std::vector<WindowEvent> _deferred;
 };
 
 /// Seconds on a monotonic clock, for the loop and start-up figures.

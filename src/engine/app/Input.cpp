@@ -1,29 +1,6 @@
 #include "engine/app/Input.h"
 
-#include <SDL_keycode.h>
-
 namespace engine::app {
-
-std::optional<Key> KeyFromSdl(int sdlKeycode) {
-    switch (sdlKeycode) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return Key::Escape;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Key::Enter;
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_F11:
-            return Key::F11;
-        case SDLK_q:
-            return Key::Q;
-        default:
-            return std::nullopt;
-    }
-}
 
 std::optional<Key> KeyFromName(std::string_view name) {
     if (name == "back") {

@@ -11,8 +11,6 @@ namespace engine::app {
 /// The keys the game reads. Escape is also the Android back key.
 enum class Key { Escape, Enter, Space, Backspace, F11, Q, Count };
 
-/// Maps an SDL key code to our key; nullopt for keys the game does not read.
-std::optional<Key> KeyFromSdl(int sdlKeycode);
 /// Maps a script's key name ("escape", "back", "enter", …) to our key.
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);

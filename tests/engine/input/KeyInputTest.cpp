@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Input.h"
+#include "engine/backend/window/SdlWindow.h"
 #include "engine/core/Engine.h"
 
 using namespace engine::app;
@@ -46,8 +47,8 @@ TEST(KeyInput, ATapBetweenTwoFramesStillReadsAsDownInTheNextOne) {
 }
 
 TEST(KeyInput, EscapeAndTheAndroidBackKeyAreBothBack) {
-    EXPECT_EQ(KeyFromSdl(SDLK_ESCAPE), Key::Escape);
-    EXPECT_EQ(KeyFromSdl(SDLK_AC_BACK), Key::Escape);
+    EXPECT_EQ(engine::backend::window::KeyFromSdl(SDLK_ESCAPE), Key::Escape);
+    EXPECT_EQ(engine::backend::window::KeyFromSdl(SDLK_AC_BACK), Key::Escape);
     EXPECT_EQ(KeyFromName("back"), Key::Escape);
-    EXPECT_EQ(KeyFromSdl(SDLK_z), std::nullopt);
+    EXPECT_EQ(engine::backend::window::KeyFromSdl(SDLK_z), std::nullopt);
 }

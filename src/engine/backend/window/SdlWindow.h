@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL_events.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/Input.h"
+#include "engine/app/Window.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine::backend::render {
+class Renderer;
+}
+
+namespace engine::backend::window {
+
+/// Maps an SDL key code to our key; nullopt for keys the game does not read.
+std::optional<app::Key> KeyFromSdl(int sdlKeycode);
+
+/// The window, its renderer and its events through SDL. Headless runs use SDL's offscreen video
+/// driver with its software renderer, so that screenshots show what a window would.
+class SdlWindow : public app::Window {
+  public:
+    SdlWindow();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void Open(const app::ApplicationConfig& config, core::Log& log) override;
+    std::optional<app::WindowEvent> Poll() override;
+    std::optional<app::WindowEvent> Wait(std::optional<double> seconds) override;
+    void PostQuit() override;
+
+    app::WindowMetrics Metrics() const override;
+    void ToggleFullscreen() override;
+    const std::string& RendererName() const override { return _rendererName; }
+
+    void Render(scene::Scene& scene, const ui::Camera& camera) override;
+    void SaveScreenshot(const std::filesystem::path& file) override;
+    void Present() override;
+
+    /// The event as the loop reads it (pixels scaled by `pixelsPerScreenCoordinate`).
+    static app::WindowEvent Translate(const SDL_Event& event, float pixelsPerScreenCoordinate);
+
+  private:
+    void InitSdl(const app::ApplicationConfig& config);
+    void CreateWindowAndRenderer(const app::ApplicationConfig& config);
+    void SetWindowIcon(const std::string& svg);
+    app::WindowEvent Translate(const SDL_Event& event);
+
+    core::Log* _log = nullptr;
+    bool _headless = false;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<render::Renderer> _renderer;
+    std::string _rendererName;
+    bool _sdlInitialised = false;
+    float _pixelsPerScreenCoordinate = 1;
+};
+
+}  // namespace engine::backend::window
