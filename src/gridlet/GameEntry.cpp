@@ -1,6 +1,7 @@
 #include "gridlet/GameEntry.h"
 
 #include "engine/app/Application.h"
+#include "engine/backend/window/SdlWindow.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/content/ThemeArt.h"
 #include "gridlet/platform/Consent.h"
@@ -20,7 +21,10 @@ void Start(engine::app::Application& application, const std::string& nativeBridg
     native.backend = nativeBridge;
     native.javaClassPath = javaClassPath;
     native.interactive = !application.Headless();
-    native.window = application.Window();
+    if (auto* window =
+            dynamic_cast<engine::backend::window::SdlWindow*>(&application.GetWindow())) {
+        native.window = window->NativeWindow();
+    }
     platform::InstallNativeBridge(engine, application.DataDir(), native);
     // Before anything else of the game: the native side learns the consent status first.
     platform::ConsentStatusRequestStarter::RequestConsentStatus();

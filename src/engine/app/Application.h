@@ -71,6 +71,7 @@ class Application {
     const std::filesystem::path& DataDir() const { return _config.dataDir; }
     /// "software" or the name of the accelerated driver ("opengl", …).
     const std::string& RendererName() const { return _window->RendererName(); }
+    Window& GetWindow() { return *_window; }
 
     void ToggleFullscreen();
     /// Saves the next frame drawn (after its render phase, before it is shown).

@@ -43,6 +43,9 @@ class SdlWindow : public app::Window {
     void SaveScreenshot(const std::filesystem::path& file) override;
     void Present() override;
 
+    /// Null before Open (the parent of message boxes, for one).
+    SDL_Window* NativeWindow() const { return _window; }
+
     /// The event as the loop reads it (pixels scaled by `pixelsPerScreenCoordinate`).
     static app::WindowEvent Translate(const SDL_Event& event, float pixelsPerScreenCoordinate);
 
