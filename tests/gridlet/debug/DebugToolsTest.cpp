@@ -154,7 +154,7 @@ TEST_F(DebugTools, HomeAtAnyFrameOfTheDebugGameOverLeavesNothingOverTheMainScree
     for (int frame = 1; frame < 3 * 60; frame += 4) {
         SCOPED_TRACE(frame);
         fixtures::TempDataDirectory dir;
-        engine::app::Engine local;
+        engine::core::Engine local;
         local.GetLog().SetEchoToStderr(false);
         local.System<engine::audio::AudioDevice>().SetSilent(true);
         local.System<engine::ui::Camera>().SetWindowPixels(1080, 1920);
