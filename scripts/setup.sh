@@ -9,7 +9,7 @@ packages=(
   fonts-comfortaa fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev libxtst-dev sqlite3
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   openjdk-17-jdk-headless
 )
 
