@@ -106,6 +106,9 @@ void TutorialOverlayComponent::StartHandAnimation(engine::Vector3 to, engine::Ve
 engine::async::Task<> TutorialOverlayComponent::DestroyComponent(
     engine::async::CancellationToken cancellation) {
     _closing = true;
+    // A closing hint no longer stands between the player and the game: a shape picked up
+    // during the fade is picked up.
+    SetBackgroundCatchesPresses(false);
     engine::scene::Weak<TutorialOverlayComponent> self = this;
     // A fade-in still running would fight the fade-out.
     tween::KillAll(_background);

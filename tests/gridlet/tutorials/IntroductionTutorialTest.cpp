@@ -211,6 +211,11 @@ TEST_F(IntroductionTutorialTest, TheDimmingTakesPressesBesideTheRaisedBoardAndSh
     // The raised first shape still picks up, under the hand.
     PickUp(First());
     EXPECT_EQ(dragAndDrop->FocussedObject(), &First());
+    // Let go, the hint fades out; a shape beside it is reached during the fade.
+    Up(World(First().RectTransform()));
+    ASSERT_NE(Overlay(), nullptr);
+    Down(World(SlotShape(1)->RectTransform()));
+    EXPECT_EQ(dragAndDrop->FocussedObject(), SlotShape(1));
 }
 
 TEST_F(IntroductionTutorialTest, AnEmptyPanelShowsTheHintWithoutAShape) {
