@@ -66,9 +66,13 @@ class GameBinary : public ::testing::Test {
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             const std::string name = entry.substr(0, entry.find('='));
-            if (env.count(name) == 0 && name != "GRIDLET_DATA_DIR") {
+            if (env.count(name) == 0 && name != "GRIDLET_DATA_DIR" && name != "XDG_CACHE_HOME") {
                 envText.push_back(entry);
             }
+        }
+        // Cached art stays in the test's directory.
+        if (env.count("XDG_CACHE_HOME") == 0) {
+            envText.push_back("XDG_CACHE_HOME=" + (dir / "cache").string());
         }
         for (const auto& [name, value] : env) {
             if (!value.empty()) {

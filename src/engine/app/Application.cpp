@@ -1,5 +1,8 @@
 #include "engine/app/Application.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 
@@ -64,8 +67,11 @@ void Application::Open() {
         _script = std::make_unique<InputScriptPlayer>(
             *_engine, InputScript::Load(_config.inputScript), std::move(actions));
     }
-    StartSignalWatcher();
+    BlockSignals();
     _window->Open(_config, _engine->GetLog());
+    // After SDL_Init: while the process has one thread, libX11 reads its compose table
+    // without taking a lock for every character.
+    StartSignalWatcher();
 
     // The frame systems exist before the first frame, so that each runs from frame one.
     core::Engine& engine = *_engine;
@@ -76,25 +82,30 @@ void Application::Open() {
     engine.AddHook(core::Phase::Render, order::kRender, [this] { RenderFrame(); });
 }
 
-void Application::StartSignalWatcher() {
-    sigset_t signals;
-    sigemptyset(&signals);
+void Application::BlockSignals() {
+    sigemptyset(&_signals);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction current {};
         // An ignored signal stays ignored (nohup, background jobs).
         if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-            sigaddset(&signals, sig);
+            sigaddset(&_signals, sig);
             if (_wakeSignal == 0) {
                 _wakeSignal = sig;
             }
         }
     }
+    // Before SDL starts threads: they inherit the mask, so only the watcher takes the signals
+    // (one that comes before the watcher starts waits for it).
+    if (_wakeSignal != 0) {
+        pthread_sigmask(SIG_BLOCK, &_signals, nullptr);
+    }
+}
+
+void Application::StartSignalWatcher() {
     if (_wakeSignal == 0) {
         return;
     }
-    // Before SDL starts threads: they inherit the mask, so only the watcher takes the signals.
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    _signalThread = std::thread([this, signals] {
+    _signalThread = std::thread([this, signals = _signals] {
         int sig = 0;
         while (sigwait(&signals, &sig) == 0 && !_stopSignalWatcher.load()) {
             _signalQuit.store(true);
@@ -274,12 +285,27 @@ bool Application::SaveScreenshots(std::vector<std::filesystem::path> files) {
     return ok;
 }
 
+void Application::TrimHeap(double now) {
+#if defined(__GLIBC__)
+    // glibc keeps the pages that start-up and screen changes freed (rasterising art, building
+    // screens); a quiet moment gives them back, at most every few seconds.
+    if (now - _lastTrim >= kTrimInterval) {
+        malloc_trim(0);
+        _lastTrim = now;
+    }
+#else
+    (void)now;
+#endif
+}
+
 int Application::Run() {
     core::Engine& engine = *_engine;
     FramePacing& pacing = engine.System<FramePacing>();
     const float fixedStep =
         _config.timeStep.value_or(_config.headless ? pacing.TargetFrameTime() : 0.f);
-    double lastFrame = MonotonicSeconds();
+    // As if a frame had just ended a frame ago: the first one is drawn at once, not after the
+    // wait for a frame's deadline.
+    double lastFrame = MonotonicSeconds() - pacing.TargetFrameTime();
     float nextStep = pacing.TargetFrameTime();  // the first frame gets one target frame of time
     bool finalShotTaken = false;
     int exitCode = 0;
@@ -295,10 +321,14 @@ int Application::Run() {
             if (wanted || due <= 0 || pressed) {
                 // Slow endless motion alone (a turning sun) does not need every frame.
                 const bool ambient = !wanted && !pressed && AmbientMotionOnly();
+                if (ambient) {
+                    TrimHeap(now);
+                }
                 PumpEvents(lastFrame + (ambient ? kAmbientFrameTime : pacing.TargetFrameTime()),
                            false);
             } else {
                 // Nothing animates: sleep until input, or until one frame before a timed wait.
+                TrimHeap(now);
                 std::optional<double> wake;
                 if (std::isfinite(due)) {
                     wake = now + std::max(0.0, due - pacing.TargetFrameTime());

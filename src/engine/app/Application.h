@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +82,10 @@ class Application {
   private:
     /// SIGINT, SIGTERM and SIGHUP quit like closing the window. SDL's own handlers cannot wake
     /// a loop blocked on window events, so a thread takes the signals and wakes it.
+    void BlockSignals();
     void StartSignalWatcher();
+    /// Gives freed heap pages back to the system (glibc).
+    void TrimHeap(double now);
     void StopSignalWatcher();
     void UpdateWindowMetrics();
     void HandleEvent(const WindowEvent& event);
@@ -107,7 +112,11 @@ class Application {
     std::thread _signalThread;
     std::atomic<bool> _signalQuit{false};
     std::atomic<bool> _stopSignalWatcher{false};
-    int _wakeSignal = 0;  // one of the watched signals, to stop the watcher with
+    int _wakeSignal = 0;
+    sigset_t _signals{};
+    double _lastTrim = 0;
+    static constexpr double kTrimInterval =
+        5;  // one of the watched signals, to stop the watcher with
     bool _drewThisFrame = false;
     bool _catchingUp = false;
     std::vector<WindowEvent> _deferred;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/backend/render/Renderer.h"
@@ -59,6 +60,23 @@ bool UseSoftwareRenderer(const app::ApplicationConfig& config) {
     const std::string& prefix = config.identity.environmentPrefix;
     return config.headless || (!prefix.empty() && EnvironmentFlag(prefix + "_SOFTWARE_RENDER")) ||
            !GpuDriverPresent();
+}
+
+/// Where rasterised art is kept between runs: $XDG_CACHE_HOME/<folder>/art, else
+/// ~/.cache/<folder>/art; empty (no cache) when neither can be named.
+std::filesystem::path ArtCacheDirectory(const std::string& folder) {
+    if (folder.empty()) {
+        return {};
+    }
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && xdg[0] != '\0' && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / folder / "art";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return std::filesystem::path(home) / ".cache" / folder / "art";
+    }
+    return {};
 }
 
 }  // namespace
@@ -181,8 +199,12 @@ void SdlWindow::CreateWindowAndRenderer(const app::ApplicationConfig& config) {
     }
     SDL_RendererInfo info;
     _rendererName = SDL_GetRendererInfo(_sdlRenderer, &info) == 0 ? info.name : "unknown";
+    _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _renderer = std::make_unique<render::Renderer>(_sdlRenderer, _log);
     _renderer->SetFontPreference(config.identity.font);
+    if (!config.headless) {
+        _renderer->SetArtCache(ArtCacheDirectory(config.identity.dataFolder));
+    }
     _pixelsPerScreenCoordinate = Metrics().pixelsPerScreenCoordinate;
 }
 
@@ -292,6 +314,13 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event) {
     if (out.type == app::WindowEvent::Type::Resized) {
         _pixelsPerScreenCoordinate = Metrics().pixelsPerScreenCoordinate;
     }
+    if (out.type == app::WindowEvent::Type::Resized ||
+        out.type == app::WindowEvent::Type::Exposed) {
+        _presentAll = true;
+    } else if (out.type == app::WindowEvent::Type::RenderReset) {
+        _presentAll = true;
+        _renderer->Invalidate();
+    }
     return out;
 }
 
@@ -333,7 +362,23 @@ void SdlWindow::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 void SdlWindow::Present() {
+    if (_software && !_presentAll) {
+        const std::vector<SDL_Rect>& damage = _renderer->Damage();
+        if (damage.empty()) {
+            return;  // the window shows this picture already
+        }
+        if (!_renderer->DrewEverything()) {
+            // The software renderer draws straight into the window's surface: flushing it
+            // and sending the changed rectangles is what presenting does, for less.
+            if (SDL_RenderFlush(_sdlRenderer) == 0 &&
+                SDL_UpdateWindowSurfaceRects(_window, damage.data(),
+                                             static_cast<int>(damage.size())) == 0) {
+                return;
+            }
+        }
+    }
     SDL_RenderPresent(_sdlRenderer);
+    _presentAll = false;
 }
 
 }  // namespace engine::backend::window

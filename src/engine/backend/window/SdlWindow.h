@@ -41,6 +41,8 @@ class SdlWindow : public app::Window {
 
     void Render(scene::Scene& scene, const ui::Camera& camera) override;
     void SaveScreenshot(const std::filesystem::path& file) override;
+    /// On the software path only the rectangles the last Render changed go to the window,
+    /// and nothing when the picture is the same, unless the window lost its content.
     void Present() override;
 
     /// Null before Open (the parent of message boxes, for one).
@@ -63,6 +65,8 @@ class SdlWindow : public app::Window {
     std::string _rendererName;
     bool _sdlInitialised = false;
     float _pixelsPerScreenCoordinate = 1;
+    bool _software = false;   // the renderer draws into the window's surface
+    bool _presentAll = true;  // the window lost (or never had) what was presented
 };
 
 }  // namespace engine::backend::window
