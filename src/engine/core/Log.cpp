@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -51,8 +54,21 @@ void Log::Write(LogType type, const std::string& message, const std::string& sta
     }
 }
 
+namespace {
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+}  // namespace
+
 void Log::Exception(const std::exception& e) {
-    Write(LogType::Exception, e.what());
+    // C++ exceptions carry no stack: the stack text names what the engine knows, the type.
+    Write(LogType::Exception, e.what(), "exception type " + TypeName(typeid(e)));
 }
 
 void Log::Exception(std::exception_ptr e) {
@@ -61,7 +77,8 @@ void Log::Exception(std::exception_ptr e) {
     } catch (const std::exception& ex) {
         Exception(ex);
     } catch (...) {
-        Write(LogType::Exception, "Unknown exception");
+        Write(LogType::Exception, "Unknown exception",
+              "exception type unknown (not a std::exception)");
     }
 }
 

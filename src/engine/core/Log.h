@@ -27,6 +27,7 @@ class Log {
     void Info(const std::string& message) { Write(LogType::Log, message); }
     void Warning(const std::string& message) { Write(LogType::Warning, message); }
     void Error(const std::string& message) { Write(LogType::Error, message); }
+    /// The message is what(); the stack text is "exception type <the demangled class>".
     void Exception(const std::exception& e);
     void Exception(std::exception_ptr e);
 

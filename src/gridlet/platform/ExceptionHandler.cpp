@@ -28,19 +28,22 @@ void ExceptionHandler::HandleException(const std::string& message, const std::st
         return;
     }
     _reporting = true;
-    _loggingService.LogError(message, stackTrace.empty() ? Context() : stackTrace);
+    // A stack of frames goes as it is; C++ gives at most a line (the type): add the context.
+    const bool frames = stackTrace.find('\n') != std::string::npos;
+    _loggingService.LogError(message, frames ? stackTrace : WithContext(stackTrace));
     _reporting = false;
 }
 
-std::string ExceptionHandler::Context() const {
+std::string ExceptionHandler::WithContext(const std::string& stackTrace) const {
+    std::string context = stackTrace.empty() ? "" : stackTrace + "\n";
+    context += "(no stack: C++ exceptions carry none)";
     if (_log == nullptr) {
-        return {};
+        return context;
     }
     // The entry of this exception is the last one; the lines before it are the context.
     const auto& recent = _log->Recent();
     const std::size_t end = recent.empty() ? 0 : recent.size() - 1;
     const std::size_t begin = end > kContextLines ? end - kContextLines : 0;
-    std::string context = "(no stack: C++ exceptions carry none)";
     if (begin < end) {
         context += "\nEngine log before it:";
         for (std::size_t i = begin; i < end; ++i) {

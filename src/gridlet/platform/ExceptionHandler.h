@@ -11,9 +11,9 @@ namespace gridlet::platform {
 /// Reports every exception the engine logs to analytics as an error report. The first entry
 /// point of the application scope, so it reports from the container's build on.
 ///
-/// C++ exceptions carry no stack. When the engine hands none, the report's stack is what the
-/// engine has instead: the exception's message as logged (the log names its type where it
-/// knows it) and the engine log's last lines before it, oldest first.
+/// C++ exceptions carry no stack. A stack of several lines goes unchanged; otherwise the report's
+/// stack is what the engine has instead: the line it was given (the engine log names the
+/// exception's type there) and the engine log's last lines before the exception, oldest first.
 class ExceptionHandler final : public engine::di::IInitializable, public engine::di::IDisposable {
   public:
     static constexpr std::size_t kContextLines = 8;
@@ -30,7 +30,7 @@ class ExceptionHandler final : public engine::di::IInitializable, public engine:
                          engine::core::LogType type);
 
   private:
-    std::string Context() const;
+    std::string WithContext(const std::string& stackTrace) const;
 
     analytics::ILoggingService& _loggingService;
     engine::core::Log* _log = nullptr;

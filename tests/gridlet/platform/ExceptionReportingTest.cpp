@@ -54,6 +54,7 @@ TEST_F(ExceptionReporting, WithoutAStackTheReportCarriesTheLogsContext) {
     Log().Exception(std::runtime_error("Layout cells grid before get cell size!"));
     ASSERT_EQ(Reports().size(), 1u);
     const std::string stack = std::get<std::string>(Reports()[0][1]);
+    EXPECT_EQ(stack.rfind("exception type std::runtime_error\n", 0), 0u) << stack;
     EXPECT_NE(stack.find("no stack"), std::string::npos) << stack;
     EXPECT_NE(stack.find("[Log] Opened the game screen\n[Warning] A slow frame"), std::string::npos)
         << stack;

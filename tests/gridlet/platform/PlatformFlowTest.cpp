@@ -18,6 +18,7 @@
 #include "gridlet/platform/NativeBridge.h"
 #include "gridlet/platform/PlatformConfig.h"
 #include "gridlet/platform/PluginClasses.h"
+#include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/UniversalGameScreen.h"
 
 namespace gridlet::platform {
@@ -77,6 +78,16 @@ TEST_F(PlatformFlow, EveryMainScreenAsksForTheRatingOnceAFifthOfASecondLater) {
     Seconds(1);
     EXPECT_EQ(RatingRequests(), 2) << "the main screen after a game asks again";
     EXPECT_EQ(native->OpenHandles(), 0);
+}
+
+TEST_F(PlatformFlow, TheRatingRequestIsMadeAlsoWhenTheMainScreenIsGoneBeforeIt) {
+    Start();
+    auto* main = Screens().GetScreenFromOpened<screens::MainScreen>();
+    ASSERT_NE(main, nullptr);
+    engine.GetScene().Destroy(&main->GetObject());
+    Frame();  // destroyed at the end of this frame, 0.03 s after it appeared
+    Seconds(0.5f);
+    EXPECT_EQ(RatingRequests(), 1);
 }
 
 TEST_F(PlatformFlow, AComponentThatThrowsIsReportedAndEchoedAsAnError) {
