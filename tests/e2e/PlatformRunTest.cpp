@@ -21,7 +21,7 @@ std::vector<nlohmann::json> JsonLines(const fs::path& file) {
     return lines;
 }
 
-TEST_F(GameBinary, AHeadlessRunRecordsItsRatingRequestAndAsksForConsentFirst) {
+TEST_F(GameBinary, AHeadlessRunRecordsStartStopAndItsRatingRequestAndAsksForConsentFirst) {
     const RunResult run = Run(Headless({"--frames", "40"}));
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const auto lines = JsonLines(dir / "data" / "analytics.jsonl");
@@ -34,6 +34,10 @@ TEST_F(GameBinary, AHeadlessRunRecordsItsRatingRequestAndAsksForConsentFirst) {
         }
     }
     EXPECT_TRUE(rating) << ReadFile(dir / "data" / "analytics.jsonl");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front()["event"], "app_start");
+    EXPECT_EQ(lines.back()["event"], "app_stop");
+    EXPECT_TRUE(lines.back()["params"]["durationSeconds"].is_number());
     // The consent status is read before anything of the game runs.
     const auto consent = run.stderrText.find("Analytics log consent:");
     ASSERT_NE(consent, std::string::npos) << run.stderrText;
