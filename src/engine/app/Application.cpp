@@ -163,16 +163,22 @@ void Application::HandleEvent(const WindowEvent& event) {
             break;
         case Type::KeyDown:
         case Type::KeyUp: {
-            if (event.repeat || !event.key) {
+            if (!event.key) {
                 break;
             }
             const bool down = event.type == Type::KeyDown;
+            auto& input = engine.System<Input>();
+            if (event.repeat) {
+                if (down) {
+                    input.KeyRepeat(*event.key);
+                }
+                break;
+            }
             if (down && *event.key == Key::Q && event.ctrl) {
                 _quit = true;
             } else if (down && *event.key == Key::F11) {
                 ToggleFullscreen();
             }
-            auto& input = engine.System<Input>();
             down ? input.KeyDown(*event.key) : input.KeyUp(*event.key);
             break;
         }

@@ -6,6 +6,12 @@ std::optional<Key> KeyFromName(std::string_view name) {
     if (name == "back") {
         return Key::Escape;
     }
+    if (name == "return") {
+        return Key::Enter;
+    }
+    if (name == "?") {
+        return Key::Question;
+    }
     for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
         if (name == KeyName(static_cast<Key>(i))) {
             return static_cast<Key>(i);
@@ -28,10 +34,49 @@ const char* KeyName(Key key) {
             return "f11";
         case Key::Q:
             return "q";
+        case Key::Up:
+            return "up";
+        case Key::Down:
+            return "down";
+        case Key::Left:
+            return "left";
+        case Key::Right:
+            return "right";
+        case Key::Tab:
+            return "tab";
+        case Key::Shift:
+            return "shift";
+        case Key::Digit1:
+            return "1";
+        case Key::Digit2:
+            return "2";
+        case Key::Digit3:
+            return "3";
+        case Key::Digit4:
+            return "4";
+        case Key::H:
+            return "h";
+        case Key::S:
+            return "s";
+        case Key::F1:
+            return "f1";
+        case Key::F2:
+            return "f2";
+        case Key::Question:
+            return "question";
         case Key::Count:
             break;
     }
     return "?";
+}
+
+std::string KnownKeyNames() {
+    std::string names = "back, return, ?";
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        names += ", ";
+        names += KeyName(static_cast<Key>(i));
+    }
+    return names;
 }
 
 Input::Input(core::Engine& engine)
@@ -43,24 +88,31 @@ Input::~Input() {
 }
 
 void Input::KeyDown(Key key) {
-    _queued.push_back({key, true});
+    _queued.push_back({key, ChangeKind::Down});
 }
 
 void Input::KeyUp(Key key) {
-    _queued.push_back({key, false});
+    _queued.push_back({key, ChangeKind::Up});
+}
+
+void Input::KeyRepeat(Key key) {
+    _queued.push_back({key, ChangeKind::Repeat});
 }
 
 void Input::ApplyQueued() {
     for (int i = 0; i < kCount; ++i) {
         _down[i] = false;
         _up[i] = false;
+        _repeated[i] = false;
     }
     for (const Change& change : _queued) {
         const int i = Index(change.key);
-        if (change.down && !_held[i]) {
+        if (change.kind == ChangeKind::Repeat) {
+            _repeated[i] = _held[i];
+        } else if (change.kind == ChangeKind::Down && !_held[i]) {
             _down[i] = true;
             _held[i] = true;
-        } else if (!change.down && _held[i]) {
+        } else if (change.kind == ChangeKind::Up && _held[i]) {
             _up[i] = true;
             _held[i] = false;
         }

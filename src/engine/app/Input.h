@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,12 +9,39 @@
 
 namespace engine::app {
 
-/// The keys the game reads. Escape is also the Android back key.
-enum class Key { Escape, Enter, Space, Backspace, F11, Q, Count };
+/// The keys the game reads. Escape is also the Android back key; Question is "?" however the
+/// layout types it (Shift+/ on most).
+enum class Key {
+    Escape,
+    Enter,
+    Space,
+    Backspace,
+    F11,
+    Q,
+    Up,
+    Down,
+    Left,
+    Right,
+    Tab,
+    Shift,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    H,
+    S,
+    F1,
+    F2,
+    Question,
+    Count
+};
 
-/// Maps a script's key name ("escape", "back", "enter", …) to our key.
+/// Maps a script's key name ("escape", "back", "enter", "return", "1", "right", "f1", "?", …)
+/// to our key.
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);
+/// Every name KeyFromName knows, for messages.
+std::string KnownKeyNames();
 
 namespace order {
 using namespace core::order;
@@ -35,8 +63,18 @@ class Input {
     void KeyDown(Key key);
     void KeyUp(Key key);
 
+    /// The system's auto-repeat of a held key: counts as a press for GetKeyPressed only.
+    void KeyRepeat(Key key);
+
     /// Went down during this frame.
     bool GetKeyDown(Key key) const { return _down[Index(key)]; }
+    /// Went down or auto-repeated during this frame (for keys that move something).
+    bool GetKeyPressed(Key key) const { return _down[Index(key)] || _repeated[Index(key)]; }
+    /// Takes this frame's press away from later readers (a key that one handler used up).
+    void ConsumeKeyDown(Key key) {
+        _down[Index(key)] = false;
+        _repeated[Index(key)] = false;
+    }
     /// Went up during this frame.
     bool GetKeyUp(Key key) const { return _up[Index(key)]; }
     /// Held at the end of this frame's input phase.
@@ -52,15 +90,17 @@ class Input {
     static int Index(Key key) { return static_cast<int>(key); }
     void ApplyQueued();
 
+    enum class ChangeKind { Down, Up, Repeat };
     struct Change {
         Key key;
-        bool down;
+        ChangeKind kind;
     };
     core::Engine& _engine;
     core::Engine::HookId _hook;
     std::vector<Change> _queued;
     bool _down[kCount] = {};
     bool _up[kCount] = {};
+    bool _repeated[kCount] = {};
     bool _held[kCount] = {};
     bool _multiTouch = false;
 };

@@ -136,10 +136,16 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
             }
         } else if (verb == "key") {
             expectArguments(1, "T key NAME");
-            const std::optional<Key> key = KeyFromName(words[2]);
+            std::string_view name = words[2];
+            constexpr std::string_view kShift = "shift+";
+            if (name.size() > kShift.size() && name.substr(0, kShift.size()) == kShift) {
+                event.shift = true;
+                name.remove_prefix(kShift.size());
+            }
+            const std::optional<Key> key = KeyFromName(name);
             if (!key) {
-                throw fail("unknown key " + Quote(words[2]) +
-                           " (known: escape, back, enter, space, backspace, f11, q)");
+                throw fail("unknown key " + Quote(words[2]) + " (known: " + KnownKeyNames() +
+                           "; shift+NAME holds Shift)");
             }
             event.kind = ScriptEvent::Kind::Key;
             event.key = *key;
@@ -228,8 +234,14 @@ void InputScriptPlayer::Fire(const ScriptEvent& event) {
             break;
         case ScriptEvent::Kind::Key: {
             auto& input = _engine.System<Input>();
+            if (event.shift) {
+                input.KeyDown(Key::Shift);
+            }
             input.KeyDown(event.key);
             input.KeyUp(event.key);
+            if (event.shift) {
+                input.KeyUp(Key::Shift);
+            }
             break;
         }
         case ScriptEvent::Kind::Screenshot:

@@ -13,7 +13,8 @@
 
 namespace engine::app {
 
-/// One line of an input script: `T down X Y`, `T move X Y`, `T up X Y`, `T key NAME`,
+/// One line of an input script: `T down X Y`, `T move X Y`, `T up X Y`, `T key NAME` (or
+/// `shift+NAME`),
 /// `T screenshot FILE`, `T dump FILE`, `T quit`. Times are seconds of game time since start,
 /// positions world units.
 struct ScriptEvent {
@@ -24,7 +25,8 @@ struct ScriptEvent {
     Kind kind = Kind::Quit;
     Vector2 position;  // Down, Move, Up
     Key key = Key::Escape;
-    std::string file;  // Screenshot, Dump
+    bool shift = false;  // `T key shift+tab`: Shift is held around the press
+    std::string file;    // Screenshot, Dump
 };
 
 /// A bad script line; the message names the source and the line.

@@ -1,9 +1,11 @@
 #include "gridlet/content/BoardTemplates.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HitArea.h"
 #include "gridlet/content/Art.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/gameplay/BoardCellContainer.h"
+#include "gridlet/gameplay/BoardHintGlow.h"
 #include "gridlet/gameplay/UniversalGameBoard.h"
 #include "gridlet/interaction/ShapeCell.h"
 
@@ -47,6 +49,9 @@ Template BoardTemplate() {
         SceneObject* image = build::Fill(*content, "BoardImageContainer");
         build::AddSlicedImage(*image, art::BoardTray());
         SceneObject* cells = build::Fill(*content, "BoardCellsContainer", kBoardCellsInset);
+        SceneObject* hint = build::Fill(*content, "HintGlow");
+        hint->AddComponent<gameplay::BoardHintGlow>(hint->AddComponent<engine::ui::CanvasGroup>(),
+                                                    art::LandingGhost(), art::LineGlow());
         SceneObject* pool = build::Fill(*content, "DestroyPool");
         SceneObject* popups = build::Fill(*content, "ScorePopupContainer");
         gameplay::GameBoardLayouts layouts{&root.Transform(), &content->Transform(),

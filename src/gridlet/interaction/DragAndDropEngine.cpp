@@ -62,25 +62,29 @@ void DragAndDropEngine::TryInitFocusableObject(
     if (!TryGetDraggableObject(pointerEventData, object)) {
         return;
     }
+    PickUp(object);
+}
+
+void DragAndDropEngine::PickUp(IDraggableObject* object) {
     SetFocussed(object);
     object->OnStartDragging();
     OnObjectSelectedEvent.Invoke(object);
 }
 
-void DragAndDropEngine::OnDrag(engine::ui::PointerEventData& eventData) {
+void DragAndDropEngine::DragTo(engine::Vector2 world) {
     IDraggableObject* focussed = FocussedObject();
     if (focussed == nullptr) {
         return;
     }
     // The object moves first, so that the hover check, the preview and the release that
     // follows all judge the shape where it is drawn.
-    focussed->OnPositionChanged(eventData.worldPosition);
+    focussed->OnPositionChanged(world);
     if (_dropContainersRegistry != nullptr) {
         _dropContainersRegistry->CheckContainersHovering(focussed);
     }
 }
 
-void DragAndDropEngine::OnPointerUp(engine::ui::PointerEventData&) {
+void DragAndDropEngine::Drop() {
     IDraggableObject* focussed = FocussedObject();
     if (focussed == nullptr) {
         SetFocussed(nullptr);
@@ -90,12 +94,7 @@ void DragAndDropEngine::OnPointerUp(engine::ui::PointerEventData&) {
     const bool accepted = _dropContainersRegistry != nullptr &&
                           _dropContainersRegistry->IsDraggableObjectCanInserted(focussed, target);
     if (!accepted) {
-        focussed->OnRelease();
-        if (_dropContainersRegistry != nullptr) {
-            _dropContainersRegistry->ObjectReleased(focussed);
-        }
-        OnObjectReleasedEvent.Invoke();
-        SetFocussed(nullptr);
+        PutBack();
         return;
     }
     IPickUpContainer* origin = nullptr;
@@ -115,6 +114,20 @@ void DragAndDropEngine::OnPointerUp(engine::ui::PointerEventData&) {
     } else {
         focussed->OnInserted(nullptr, target);
     }
+    SetFocussed(nullptr);
+}
+
+void DragAndDropEngine::PutBack() {
+    IDraggableObject* focussed = FocussedObject();
+    if (focussed == nullptr) {
+        SetFocussed(nullptr);
+        return;
+    }
+    focussed->OnRelease();
+    if (_dropContainersRegistry != nullptr) {
+        _dropContainersRegistry->ObjectReleased(focussed);
+    }
+    OnObjectReleasedEvent.Invoke();
     SetFocussed(nullptr);
 }
 

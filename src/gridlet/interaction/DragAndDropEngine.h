@@ -30,8 +30,20 @@ class DragAndDropEngine final : public engine::scene::Component,
     void OnPointerDown(engine::ui::PointerEventData& eventData) override {
         TryInitFocusableObject(eventData);
     }
-    void OnDrag(engine::ui::PointerEventData& eventData) override;
-    void OnPointerUp(engine::ui::PointerEventData& eventData) override;
+    void OnDrag(engine::ui::PointerEventData& eventData) override {
+        DragTo(eventData.worldPosition);
+    }
+    void OnPointerUp(engine::ui::PointerEventData&) override { Drop(); }
+
+    // The pointer's steps, for other input (the keyboard, a controller) to drive the same path.
+    /// Picks `object` up as a press on it would.
+    void PickUp(IDraggableObject* object);
+    /// A drag event with the pointer at `world`.
+    void DragTo(engine::Vector2 world);
+    /// The pointer-up: inserts where a hovered container accepts, else releases.
+    void Drop();
+    /// Releases the focussed object without asking any container to take it.
+    void PutBack();
 
     void TryInitFocusableObject(const engine::ui::PointerEventData& pointerEventData);
     static bool TryGetDraggableObject(const engine::ui::PointerEventData& pointerEventData,

@@ -83,6 +83,11 @@ class ShapeHolder final : public engine::scene::Component,
         _safeBoxBackground->SetIsOverlappedAnimated(IsShapeExists());
     }
 
+    /// The hint to park a shape here: the frame takes its hovered look, or goes back.
+    void ShowHintLook(bool on) {
+        _safeBoxBackground->SetIsOverlappedAnimated(on || IsShapeExists());
+    }
+
   private:
     bool IsOverShapeArea(IDraggableObject* draggableObject) const;
 

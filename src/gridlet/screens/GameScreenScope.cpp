@@ -5,6 +5,8 @@
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/interaction/ComboPopup.h"
+#include "gridlet/interaction/HintService.h"
+#include "gridlet/interaction/KeyboardShapeDriver.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
 #include "gridlet/screens/ActionBar.h"
 #include "gridlet/screens/GameOverFlow.h"
@@ -38,6 +40,7 @@ void RegisterGameScreen(ContainerBuilder& builder) {
     tutorials::BuildTutorial(builder);
     audio::BuildAudioSystem(builder);
     analytics::RegisterGameScreenObservers(builder);
+    BuildKeyboardPlay(builder);
     // Components with injection methods that no row names get their collaborators too.
     builder.AutoInjectHierarchy();
 }
@@ -48,6 +51,32 @@ void BuildScreenWidgets(ContainerBuilder& builder) {
     builder.RegisterComponentInHierarchy<GamePlayPrefabProvider>()
         .As<common::IComponentProvider<engine::scene::Component>>();
     builder.RegisterComponentInHierarchy<GamePlayContainerProvider>().AsSelf();
+}
+
+void BuildKeyboardPlay(ContainerBuilder& builder) {
+    builder
+        .RegisterFactory<interaction::KeyboardFocus>(
+            [](engine::di::Resolver& resolver) {
+                ScreenService* screens = &resolver.Resolve<ScreenService>();
+                engine::scene::Weak<UniversalGameScreen> game(
+                    &resolver.Resolve<UniversalGameScreen>());
+                return interaction::KeyboardFocus{
+                    [screens, game] { return game && screens->TopOpenScreen() == game.Get(); }};
+            },
+            Lifetime::Scoped)
+        .AsSelf();
+    builder
+        .RegisterEntryPoint<interaction::KeyboardShapeDriver, interaction::DragAndDropEngine&,
+                            interaction::IShapePanel&, interaction::IShapeHolder&, IGameBoard&,
+                            interaction::KeyboardFocus>()
+        .AsSelf();
+    builder.RegisterComponentInHierarchy<BoardHintGlow>().AsSelf();
+    builder
+        .RegisterEntryPoint<interaction::HintService, interaction::IShapePanel&,
+                            interaction::IShapeHolder&, IGameBoard&,
+                            interaction::DragAndDropEngine&, BoardHintGlow&,
+                            interaction::KeyboardFocus>()
+        .AsSelf();
 }
 
 void BuildGameOver(ContainerBuilder& builder) {

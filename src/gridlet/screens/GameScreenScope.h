@@ -8,6 +8,8 @@ namespace gridlet::screens {
 void RegisterGameScreen(engine::di::ContainerBuilder& builder);
 /// The action bar, its score labels and the game screen's template and layout providers.
 void BuildScreenWidgets(engine::di::ContainerBuilder& builder);
+/// Keyboard play, active while the game screen is the screen on top.
+void BuildKeyboardPlay(engine::di::ContainerBuilder& builder);
 /// The game-over observer and flow.
 void BuildGameOver(engine::di::ContainerBuilder& builder);
 /// The restart handlers (called in registration order) and the restart service.

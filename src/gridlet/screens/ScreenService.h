@@ -98,6 +98,16 @@ class ScreenService {
         return false;
     }
 
+    /// The most recently created screen still listed as open, or null: the one on top.
+    ScreenView* TopOpenScreen() const {
+        for (auto it = _openedScreens.rbegin(); it != _openedScreens.rend(); ++it) {
+            if (ScreenView* screen = it->Get()) {
+                return screen;
+            }
+        }
+        return nullptr;
+    }
+
     /// The oldest open screen that is a T (its class or derived from it), or null.
     template <class T>
     T* GetScreenFromOpened() const {

@@ -48,6 +48,18 @@ TEST(InputScriptParser, ReadsEveryKindOfEventAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(e[6].line, 9);
 }
 
+TEST(InputScriptParser, KeysMayHoldShift) {
+    const InputScript script = InputScript::Parse("0 key shift+tab\n0 key return\n0 key ?");
+    const auto& e = script.Events();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].key, Key::Tab);
+    EXPECT_TRUE(e[0].shift);
+    EXPECT_EQ(e[1].key, Key::Enter);
+    EXPECT_FALSE(e[1].shift);
+    EXPECT_EQ(e[2].key, Key::Question);
+    EXPECT_THROW(InputScript::Parse("0 key shift+"), InputScriptError);
+}
+
 TEST(InputScriptParser, BadLinesNameTheirLineNumber) {
     struct Case {
         const char* text;
@@ -65,7 +77,7 @@ TEST(InputScriptParser, BadLinesNameTheirLineNumber) {
         {"1 down x 0", 1, "two numbers"},
         {"1 down 0 1e999", 1, "two numbers"},
         {"1 key", 1, "expected `T key NAME`"},
-        {"1 key tab", 1, "unknown key 'tab'"},
+        {"1 key tabulator", 1, "unknown key 'tabulator'"},
         {"1 screenshot", 1, "expected `T screenshot FILE`"},
         {"1 quit now", 1, "expected `T quit`"},
         {"2 quit\n1 quit", 2, "time order"},

@@ -81,7 +81,7 @@ std::filesystem::path ArtCacheDirectory(const std::string& folder) {
 
 }  // namespace
 
-std::optional<app::Key> KeyFromSdl(int sdlKeycode) {
+std::optional<app::Key> KeyFromSdl(int sdlKeycode, int sdlModifiers) {
     using app::Key;
     switch (sdlKeycode) {
         case SDLK_ESCAPE:
@@ -98,6 +98,42 @@ std::optional<app::Key> KeyFromSdl(int sdlKeycode) {
             return Key::F11;
         case SDLK_q:
             return Key::Q;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
+        case SDLK_1:
+            return Key::Digit1;
+        case SDLK_2:
+            return Key::Digit2;
+        case SDLK_3:
+            return Key::Digit3;
+        case SDLK_4:
+            return Key::Digit4;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_F2:
+            return Key::F2;
+        case SDLK_QUESTION:
+            return Key::Question;
+        case SDLK_SLASH:
+            if ((sdlModifiers & KMOD_SHIFT) != 0) {
+                return Key::Question;
+            }
+            return std::nullopt;
         default:
             return std::nullopt;
     }
@@ -299,7 +335,10 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event, float pixelsPerScr
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.type = event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
-            out.key = KeyFromSdl(event.key.keysym.sym);
+            // A release of "/" ends "?" whether Shift is still held or not.
+            out.key = KeyFromSdl(event.key.keysym.sym,
+                                 event.type == SDL_KEYDOWN ? static_cast<int>(event.key.keysym.mod)
+                                                           : static_cast<int>(KMOD_SHIFT));
             out.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
             out.repeat = event.key.repeat != 0;
             break;

@@ -18,8 +18,9 @@ class Renderer;
 
 namespace engine::backend::window {
 
-/// Maps an SDL key code to our key; nullopt for keys the game does not read.
-std::optional<app::Key> KeyFromSdl(int sdlKeycode);
+/// Maps an SDL key code (with its modifier state) to our key; nullopt for keys the game does
+/// not read.
+std::optional<app::Key> KeyFromSdl(int sdlKeycode, int sdlModifiers = 0);
 
 /// The window, its renderer and its events through SDL. Headless runs use SDL's offscreen video
 /// driver with its software renderer, so that screenshots show what a window would.
