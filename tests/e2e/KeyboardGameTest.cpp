@@ -13,11 +13,12 @@ using namespace gridlet::e2e;
 TEST_F(GameBinary, AGameCanBePlayedWithTheKeys) {
     const fs::path script = dir / "keys.script";
     const fs::path dump = dir / "after.json";
-    WriteFile(script, "2.0 down 0 -1.25\n2.05 up 0 -1.25\n"
-                      "3.5 key 1\n3.6 key right\n3.7 key down\n3.8 key return\n"
-                      "4.5 key tab\n4.6 key s\n"
-                      "5.5 dump " +
-                          dump.string() + "\n5.6 quit\n");
+    WriteFile(script,
+              "2.0 down 0 -1.25\n2.05 up 0 -1.25\n"
+              "3.5 key 1\n3.6 key right\n3.7 key down\n3.8 key return\n"
+              "4.5 key tab\n4.6 key s\n"
+              "5.5 dump " +
+                  dump.string() + "\n5.6 quit\n");
     const RunResult run = Run(Headless({"--seed", "3", "--input-script", script.string()}));
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
 
