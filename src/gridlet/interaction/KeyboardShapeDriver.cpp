@@ -263,8 +263,8 @@ void KeyboardShapeDriver::Follow(bool hoverAfter) {
             return;
         }
     }
-    if (moved || hoverAfter) {
-        // The hover check sees where the previous drag event left the shape.
+    if (!moved && hoverAfter) {
+        // The containers look again, as at a pointer's drag event: the board may have changed.
         _dragAndDrop.DragTo(_pointer);
     }
 }

@@ -74,8 +74,8 @@ class KeyboardShapeDriver final : public engine::di::IStartable, public engine::
   private:
     ShapeComponent* ShapeIn(int slot) const;
     std::vector<int> ChoosableSlots() const;
-    /// Puts the first block over the ghost's cell (or the pivot at `pivotTarget`), as drag
-    /// events do; with `hoverAfter` one more drag event lets the containers see it there.
+    /// Puts the first block over the ghost's cell with drag events; with `hoverAfter` there is
+    /// one even when the shape is already there.
     void Follow(bool hoverAfter);
     void MovePivotTo(engine::Vector2 pivotTarget);
     void Forget();

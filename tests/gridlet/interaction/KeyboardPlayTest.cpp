@@ -379,7 +379,7 @@ TEST(KeyboardPlayWorstMoment, ActingAtEveryFrameOfAKeyboardMoveLeavesAConsistent
             }
             EXPECT_EQ(game.dragAndDrop->FocussedObject() != nullptr, game.driver->IsHolding());
             game.Press(Key::Escape);
-            game.Seconds(1.5f);
+            game.Seconds(0.6f);
             // Every block is either on the board or in a shape at rest in a slot or the holder.
             int onBoard = 0;
             for (const std::string& row : game.Picture()) {
@@ -439,11 +439,13 @@ TEST_F(KeyboardPlay, WhenOnlyParkingHelpsTheHintPointsAtTheHolder) {
     EXPECT_EQ(hints->ShowHint().Kind, gameplay::HintKind::None);
 }
 
-// At every frame of a hint's glow: a pick-up, a put-back, another hint, leaving the screen.
+// At every frame of a hint's glow (every other one: the glow's steps last longer than that): a
+// pick-up, a put-back, another hint, leaving the screen.
 TEST(KeyboardPlayWorstMoment, ActingAtEveryFrameOfAHintsGlow) {
     enum class Act { Pick, Escape, Hint, Leave };
+    constexpr int kGlowFrames = 125;  // two seconds and a little
     for (Act act : {Act::Pick, Act::Escape, Act::Hint, Act::Leave}) {
-        for (int k = 0; k < 130; k += act == Act::Leave ? 1 : 3) {
+        for (int k = 0; k < kGlowFrames; k += 2) {
             SCOPED_TRACE("act " + std::to_string(static_cast<int>(act)) + " at frame " +
                          std::to_string(k));
             KeyboardGame game;
@@ -451,7 +453,8 @@ TEST(KeyboardPlayWorstMoment, ActingAtEveryFrameOfAHintsGlow) {
             game.FillCells(kRowEightAlmostFull);
             game.DealShapes({7, 0, 1});
             game.Press(Key::F2);
-            for (int frame = 0; frame < 130; ++frame) {
+            const int end = act == Act::Hint ? k + kGlowFrames : kGlowFrames;
+            for (int frame = 0; frame < end; ++frame) {
                 if (frame == k) {
                     const Key key = act == Act::Pick     ? Key::Digit2
                                     : act == Act::Escape ? Key::Escape
@@ -464,19 +467,15 @@ TEST(KeyboardPlayWorstMoment, ActingAtEveryFrameOfAHintsGlow) {
                     }
                 }
                 game.Frame();
-                if (act == Act::Leave && frame >= k) {
+                if ((act == Act::Leave || act == Act::Pick) && frame > k) {
                     break;
-                }
-                if (act == Act::Pick && frame >= k) {
-                    EXPECT_FALSE(game.glow->IsShowing());
                 }
             }
             if (act == Act::Leave) {
-                game.Frames(3);
+                game.Frames(2);
                 continue;
             }
-            game.Seconds(2.2f);
-            EXPECT_FALSE(game.glow->IsShowing()) << "every glow ends";
+            EXPECT_FALSE(game.glow->IsShowing()) << "every glow ends, a pick-up ends it at once";
             EXPECT_EQ(game.glow->GlowCount(), 0);
         }
     }
