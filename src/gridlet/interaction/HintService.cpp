@@ -29,10 +29,10 @@ void HintService::Start() {
     if (_engine != nullptr) {
         return;
     }
-    _engine = &engine::app::Engine::Current();
+    _engine = &engine::core::Engine::Current();
     auto& input = _engine->System<engine::app::Input>();
     _hook =
-        _engine->AddHook(engine::app::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
+        _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
             if (!input.GetKeyDown(Key::F2) && !input.GetKeyDown(Key::Question)) {
                 return;
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "engine/tween/Tween.h"
@@ -44,8 +44,8 @@ class HintService final : public engine::di::IStartable, public engine::di::IDis
     engine::scene::Weak<DragAndDropEngine> _dragAndDropLife;
     engine::scene::Weak<gameplay::BoardHintGlow> _glow;
     KeyboardFocus _focus;
-    engine::app::Engine* _engine = nullptr;
-    engine::app::Engine::HookId _hook = 0;
+    engine::core::Engine* _engine = nullptr;
+    engine::core::Engine::HookId _hook = 0;
     common::Callback<IDraggableObject*> _onSelected;
     engine::tween::Sequence _holderGlow;
 };

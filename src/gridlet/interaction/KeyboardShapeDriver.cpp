@@ -42,10 +42,10 @@ void KeyboardShapeDriver::Start() {
     if (_engine != nullptr) {
         return;
     }
-    _engine = &engine::app::Engine::Current();
+    _engine = &engine::core::Engine::Current();
     auto& input = _engine->System<engine::app::Input>();
     // After the key state is settled (the key input's hook exists already), before the pointer.
-    _hook = _engine->AddHook(engine::app::Phase::Input, engine::app::order::kKeyInput,
+    _hook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
                              [this, &input] { HandleKeys(input); });
     _dragAndDrop.OnObjectSelectedEvent.Subscribe(_onSelected);
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "gridlet/common/Observables.h"
@@ -87,8 +87,8 @@ class KeyboardShapeDriver final : public engine::di::IStartable, public engine::
     IShapeHolder& _shapeHolder;
     gameplay::IGameBoard& _gameBoard;
     KeyboardFocus _focus;
-    engine::app::Engine* _engine = nullptr;
-    engine::app::Engine::HookId _hook = 0;
+    engine::core::Engine* _engine = nullptr;
+    engine::core::Engine::HookId _hook = 0;
     common::Callback<IDraggableObject*> _onSelected;
 
     engine::scene::Weak<ShapeComponent> _chosen;

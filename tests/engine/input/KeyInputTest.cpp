@@ -80,7 +80,8 @@ TEST(KeyInput, TheGameKeysFromTheKeyboardAndFromScriptNames) {
         EXPECT_EQ(engine::backend::window::KeyFromSdl(c.sdl, c.modifiers), c.key);
         EXPECT_EQ(KeyFromName(c.name), c.key);
     }
-    EXPECT_EQ(engine::backend::window::KeyFromSdl(SDLK_SLASH, 0), std::nullopt) << "a plain slash is no key of ours";
+    EXPECT_EQ(engine::backend::window::KeyFromSdl(SDLK_SLASH, 0), std::nullopt)
+        << "a plain slash is no key of ours";
 }
 
 TEST(KeyInput, AutoRepeatIsAPressForMovingKeysOnlyAndConsumingHidesAPress) {
@@ -96,7 +97,8 @@ TEST(KeyInput, AutoRepeatIsAPressForMovingKeysOnlyAndConsumingHidesAPress) {
     EXPECT_FALSE(input.GetKeyPressed(Key::Right));
 
     bool seenLater = true;
-    engine.AddHook(Phase::Input, order::kKeyInput, [&] { input.ConsumeKeyDown(Key::Escape); });
+    engine.AddHook(Phase::Input, engine::app::order::kKeyInput,
+                   [&] { input.ConsumeKeyDown(Key::Escape); });
     engine.AddHook(Phase::Update, 0, [&] { seenLater = input.GetKeyDown(Key::Escape); });
     input.KeyDown(Key::Escape);
     engine.Step(0.016f);

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "gridlet/content/ShapeTable.h"
 #include "gridlet/gameplay/BoardPicture.h"
 #include "gridlet/gameplay/BoardStatusCheckerUtil.h"
@@ -130,7 +130,7 @@ TEST(HintSearch, ChoosesOnATableOfBoards) {
 // The hint follows the game's own rule: it offers a place exactly when a shape fits somewhere,
 // and the place it offers passes the board's fit test.
 TEST(HintSearch, AgreesWithTheFitTestOnRandomBoards) {
-    engine::app::Engine engine;
+    engine::core::Engine engine;
     std::mt19937 random(11);
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> picture(9, std::string(9, '.'));

@@ -336,8 +336,8 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event, float pixelsPerScr
         case SDL_KEYUP:
             out.type = event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp;
             // A release of "/" ends "?" whether Shift is still held or not.
-            out.key = KeyFromSdl(event.key.keysym.sym,
-                                 event.type == SDL_KEYDOWN ? static_cast<int>(event.key.keysym.mod)
+            out.key = KeyFromSdl(event.key.keysym.sym, event.type == SDL_KEYDOWN
+                                                           ? static_cast<int>(event.key.keysym.mod)
                                                            : static_cast<int>(KMOD_SHIFT));
             out.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
             out.repeat = event.key.repeat != 0;
