@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         } catch (const InputScriptError& e) {
             return Fail(kExitBadArguments, e.what());
         }
-        gridlet::Start(application, options.nativeBridge, options.javaClassPath);
+        gridlet::Start(application, options.nativeBridge, options.javaClassPath, options.debug);
         return application.Run();
     } catch (const std::exception& e) {
         return Fail(kExitFailure, e.what());

@@ -11,7 +11,7 @@
 namespace gridlet {
 
 void Start(engine::app::Application& application, const std::string& nativeBridge,
-           const std::string& javaClassPath) {
+           const std::string& javaClassPath, bool debugTools) {
     engine::core::Engine& engine = application.GetEngine();
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
         engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(application.DataDir(),
@@ -28,7 +28,7 @@ void Start(engine::app::Application& application, const std::string& nativeBridg
     platform::InstallNativeBridge(engine, application.DataDir(), native);
     // Before anything else of the game: the native side learns the consent status first.
     platform::ConsentStatusRequestStarter::RequestConsentStatus();
-    screens::BuildApplication(engine, application.DataDir());
+    screens::BuildApplication(engine, application.DataDir(), debugTools);
 }
 
 const engine::core::AppIdentity& Identity() {

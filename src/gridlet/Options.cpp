@@ -94,6 +94,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
             }
         } else if (name == "--java-class-path") {
             options.javaClassPath = value();
+        } else if (name == "--debug") {
+            options.debug = true;
         } else if (name.rfind("-", 0) == 0) {
             throw OptionsError("unknown option '" + name + "' (see --help)");
         } else {
@@ -136,6 +138,7 @@ std::string Usage(const std::string& program) {
            "  --native-bridge B    the native layer: desktop (default, plugins in the game)\n"
            "                       or jni (Java plugin classes in a Java VM)\n"
            "  --java-class-path P  where the jni bridge finds the plugin classes\n"
+           "  --debug              F12 shows the debug tools\n"
            "  --help               show this text\n"
            "\n"
            "Input script lines (times in seconds of game time, positions in world units):\n"

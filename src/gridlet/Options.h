@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string nativeBridge = "desktop";  // --native-bridge desktop|jni
     std::string javaClassPath;             // --java-class-path, for the jni bridge
+    bool debug = false;                    // --debug: F12 shows the debug toast
     bool help = false;
 };
 

@@ -62,6 +62,8 @@ const char* KeyName(Key key) {
             return "f1";
         case Key::F2:
             return "f2";
+        case Key::F12:
+            return "f12";
         case Key::Question:
             return "question";
         case Key::Count:

@@ -32,6 +32,7 @@ enum class Key {
     S,
     F1,
     F2,
+    F12,
     Question,
     Count
 };

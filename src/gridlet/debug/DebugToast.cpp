@@ -1,5 +1,7 @@
 #include "gridlet/debug/DebugToast.h"
 
+#include "engine/app/Input.h"
+#include "engine/core/Engine.h"
 #include "gridlet/debug/DebugDialog.h"
 #include "gridlet/platform/NativeBridge.h"
 #include "gridlet/screens/ScreenService.h"
@@ -49,6 +51,17 @@ void DebugToast::OnGamePlay() {
     if (_screenService != nullptr &&
         _screenService->GetScreenFromOpened<DebugDialog>() == nullptr) {
         _screenService->CreateScreen<DebugDialog>(true);
+    }
+}
+
+void DebugToastKey::Update() {
+    auto& input = engine::core::Engine::Current().System<engine::app::Input>();
+    if (!input.GetKeyDown(engine::app::Key::F12)) {
+        return;
+    }
+    const auto toasts = GetObject().GetComponentsInChildren<DebugToast>(true);
+    if (!toasts.empty()) {
+        toasts.front()->GetObject().SetActive(true);
     }
 }
 

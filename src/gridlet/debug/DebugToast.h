@@ -46,4 +46,10 @@ class DebugToast final : public engine::scene::Component,
     screens::ScreenService* _screenService = nullptr;
 };
 
+/// On the start canvas of a run with the debug tools: F12 shows the debug toast.
+class DebugToastKey final : public engine::scene::Component {
+  protected:
+    void Update() override;
+};
+
 }  // namespace gridlet::debug

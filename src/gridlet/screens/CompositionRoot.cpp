@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "gridlet/content/ScreenTemplates.h"
+#include "gridlet/debug/DebugToast.h"
 #include "gridlet/platform/PlatformSetup.h"
 #include "gridlet/platform/SystemSettingsController.h"
 #include "gridlet/screens/ScreenProvider.h"
@@ -12,7 +13,8 @@
 
 namespace gridlet::screens {
 
-void BuildApplication(engine::core::Engine& engine, const std::filesystem::path& dataDir) {
+void BuildApplication(engine::core::Engine& engine, const std::filesystem::path& dataDir,
+                      bool debugTools) {
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
         engine.SetSystem(
             std::make_shared<engine::storage::PreferenceStore>(dataDir, engine.GetLog()));
@@ -23,6 +25,10 @@ void BuildApplication(engine::core::Engine& engine, const std::filesystem::path&
     canvas->AddComponent<engine::ui::Canvas>();
     canvas->AddComponent<engine::ui::CanvasScaler>();
     engine::scene::SceneObject* screensNode = content::BuildStartScene(*canvas);
+    if (debugTools) {
+        // A tester's desktop shortcut: F12 shows the debug toast without the ten title clicks.
+        canvas->AddComponent<debug::DebugToastKey>();
+    }
     canvas->AddComponent<ScreenProvider>(content::ScreenTemplates(), screensNode);
     canvas->CreateChild(TessalyLifetimeScope::SYSTEM_SETTINGS_OBJECT)
         ->AddComponent<platform::SystemSettingsController>();

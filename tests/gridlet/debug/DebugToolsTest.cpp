@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/Input.h"
+
 #include <memory>
 #include <string>
 
@@ -201,6 +203,32 @@ TEST_F(DebugTools, TheNewBestBannerComesAndGoesWithTheDialogStillOpen) {
     EXPECT_EQ(Open<DebugDialog>(), dialog);
     Seconds(5.f);
     EXPECT_EQ(Canvas().GetComponentInChildren<screens::InGameBestScoreScreen>(), nullptr);
+}
+
+TEST(DebugToastKeyTest, F12ShowsTheToastOnlyInARunWithTheDebugTools) {
+    for (const bool debugTools : {false, true}) {
+        SCOPED_TRACE(debugTools ? "--debug" : "a player's run");
+        fixtures::TempDataDirectory dir;
+        engine::core::Engine local;
+        local.GetLog().SetEchoToStderr(false);
+        local.System<engine::audio::AudioDevice>().SetSilent(true);
+        local.System<engine::ui::Camera>().SetWindowPixels(1080, 1920);
+        local.SetSystem(
+            std::make_shared<engine::storage::PreferenceStore>(dir.Path(), local.GetLog()));
+        screens::BuildApplication(local, dir.Path(), debugTools);
+        local.Step(1.f / 60);
+        auto& toast = local.GetScene()
+                          .FindRoot("Canvas")
+                          ->GetComponentsInChildren<DebugToast>(true)
+                          .front()
+                          ->GetObject();
+        auto& input = local.System<engine::app::Input>();
+        input.KeyDown(engine::app::Key::F12);
+        local.Step(1.f / 60);
+        input.KeyUp(engine::app::Key::F12);
+        local.Step(1.f / 60);
+        EXPECT_EQ(toast.ActiveSelf(), debugTools);
+    }
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ std::optional<app::Key> KeyFromSdl(int sdlKeycode, int sdlModifiers) {
             return Key::F1;
         case SDLK_F2:
             return Key::F2;
+        case SDLK_F12:
+            return Key::F12;
         case SDLK_QUESTION:
             return Key::Question;
         case SDLK_SLASH:
