@@ -5,83 +5,35 @@
 
 namespace gridlet::analytics {
 
-using screens::InGameScreen;
+namespace {
 
-std::optional<std::string> PlacementLabel(PlacementTable table, InGameScreen screen) {
-    switch (table) {
-        case PlacementTable::MainScreenShow:
-            switch (screen) {
-                case InGameScreen::AppOpen:
-                    return "AppOpen";
-                case InGameScreen::GamePlay:
-                    return "GameScreen";
-                case InGameScreen::GameOver:
-                    return "GameOverDialog";
-                case InGameScreen::GameOverNewRecord:
-                    return "GameOverNewRecordDialog";
-                default:
-                    return std::nullopt;
-            }
-        case PlacementTable::GameScreenShow:
-            switch (screen) {
-                case InGameScreen::Main:
-                    return "MainScreen";
-                case InGameScreen::Pause:
-                    return "PauseDialog";
-                case InGameScreen::GameOver:
-                    return "GameOverDialog";
-                case InGameScreen::GameOverNewRecord:
-                    return "NewRecordDialog";
-                default:
-                    return std::nullopt;
-            }
-        case PlacementTable::SessionStart:
-            switch (screen) {
-                case InGameScreen::Main:
-                    return "MainScreen";
-                case InGameScreen::ConfirmationRestart:
-                    return "PauseDialog";
-                case InGameScreen::GameOver:
-                    return "GameOverDialog";
-                case InGameScreen::GameOverNewRecord:
-                    return "NewRecordDialog";
-                default:
-                    return std::nullopt;
-            }
-        case PlacementTable::SessionFinish:
-            switch (screen) {
-                case InGameScreen::ConfirmationRestart:
-                    return "PauseDialog";
-                case InGameScreen::GameOver:
-                    return "GameOverDialog";
-                case InGameScreen::GameOverNewRecord:
-                    return "NewRecordDialog";
-                default:
-                    return std::nullopt;
-            }
-        case PlacementTable::SupportPlacement:
-            switch (screen) {
-                case InGameScreen::Main:
-                    return "MainScreen";
-                case InGameScreen::Settings:
-                    return "Settings";
-                case InGameScreen::GamePlay:
-                    return "GameScreen";
-                case InGameScreen::Pause:
-                    return "PauseDialog";
-                case InGameScreen::ConfirmationRestart:
-                    return "RestartConfirmation";
-                case InGameScreen::OutOfMoves:
-                    return "NoMoreMovesToast";
-                case InGameScreen::GameOver:
-                    return "GameOverDialog";
-                case InGameScreen::GameOverNewRecord:
-                    return "GameOverNewRecordDialog";
-                default:
-                    return std::nullopt;
-            }
+// One row per screen, in the enumeration's order; one column per table, in PlacementTable's
+// order. Null: the screen has no label in that table.
+constexpr std::array<std::array<const char*, 5>, 10> kLabels{{
+    // Columns: MainScreenShow, GameScreenShow, SessionStart, SessionFinish, SupportPlacement.
+    {"AppOpen", nullptr, nullptr, nullptr, nullptr},                          // AppOpen
+    {nullptr, "MainScreen", "MainScreen", nullptr, "MainScreen"},             // Main
+    {nullptr, nullptr, nullptr, nullptr, "Settings"},                         // Settings
+    {"GameScreen", nullptr, nullptr, nullptr, "GameScreen"},                  // GamePlay
+    {nullptr, "PauseDialog", nullptr, nullptr, "PauseDialog"},                // Pause
+    {nullptr, nullptr, "PauseDialog", "PauseDialog", "RestartConfirmation"},  // ConfirmationRestart
+    {nullptr, nullptr, nullptr, nullptr, "NoMoreMovesToast"},                 // OutOfMoves
+    {"GameOverDialog", "GameOverDialog", "GameOverDialog", "GameOverDialog",
+     "GameOverDialog"},  // GameOver
+    {"GameOverNewRecordDialog", "NewRecordDialog", "NewRecordDialog", "NewRecordDialog",
+     "GameOverNewRecordDialog"},                    // GameOverNewRecord
+    {nullptr, nullptr, nullptr, nullptr, nullptr},  // Debug
+}};
+
+}  // namespace
+
+std::optional<std::string> PlacementLabel(PlacementTable table, screens::InGameScreen screen) {
+    const auto row = static_cast<std::size_t>(screen);
+    const auto column = static_cast<std::size_t>(table);
+    if (row >= kLabels.size() || column >= kLabels[row].size() || kLabels[row][column] == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return kLabels[row][column];
 }
 
 std::string ScoreInterval(int score) {
