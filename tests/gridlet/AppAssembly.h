@@ -63,18 +63,32 @@ class AppAssembly : public ::testing::Test {
         }
     }
 
-    /// Presses and releases the named button of the current screens.
-    void Click(const std::string& buttonName) {
-        engine::scene::SceneObject* button =
-            engine.GetScene().FindRoot("Canvas")->FindDeep(buttonName);
-        ASSERT_NE(button, nullptr) << buttonName;
-        const engine::Rect r = button->Transform().WorldRect();
-        const engine::Vector2 pixels =
-            engine.System<engine::ui::Camera>().WorldToScreen(r.center());
+    /// The oldest open screen that is a T, or null.
+    template <class T>
+    T* Open() {
+        return Screens().GetScreenFromOpened<T>();
+    }
+    /// Presses and releases at a world position, a frame each.
+    void ClickAt(engine::Vector2 world) {
+        const engine::Vector2 pixels = engine.System<engine::ui::Camera>().WorldToScreen(world);
         engine.System<engine::ui::EventSystem>().PointerDown(pixels);
         Frame();
         engine.System<engine::ui::EventSystem>().PointerUp(pixels);
         Frame();
+    }
+    /// Presses the named button below `root` where it is drawn now.
+    void ClickIn(const engine::scene::SceneObject& root, const std::string& buttonName) {
+        engine::scene::SceneObject* button = root.FindDeep(buttonName);
+        ASSERT_NE(button, nullptr) << buttonName;
+        ClickAt(button->Transform().WorldRect().center());
+    }
+    void ClickIn(const screens::ScreenView* screen, const std::string& buttonName) {
+        ASSERT_NE(screen, nullptr) << buttonName;
+        ClickIn(screen->GetObject(), buttonName);
+    }
+    /// Presses and releases the named button of the current screens.
+    void Click(const std::string& buttonName) {
+        ClickIn(*engine.GetScene().FindRoot("Canvas"), buttonName);
     }
 
     /// A saved record with the given board picture ('#' filled), panel ids, held id and scores.

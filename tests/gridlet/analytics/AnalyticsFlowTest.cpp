@@ -53,22 +53,6 @@ class AnalyticsFlow : public fixtures::AppAssembly {
         }
         return count;
     }
-    template <class T>
-    T* Open() {
-        return Screens().GetScreenFromOpened<T>();
-    }
-    /// Presses the named button of `screen` where it is drawn now.
-    void ClickIn(const screens::ScreenView* screen, const std::string& name) {
-        ASSERT_NE(screen, nullptr) << name;
-        engine::scene::SceneObject* button = screen->GetObject().FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        const engine::Vector2 pixels = engine.System<engine::ui::Camera>().WorldToScreen(
-            button->Transform().WorldRect().center());
-        engine.System<engine::ui::EventSystem>().PointerDown(pixels);
-        Frame();
-        engine.System<engine::ui::EventSystem>().PointerUp(pixels);
-        Frame();
-    }
     /// The events sent since the given count of events.
     Journal Since(std::size_t count) const {
         const Journal all = Events();

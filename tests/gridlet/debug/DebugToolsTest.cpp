@@ -29,24 +29,9 @@ class DebugTools : public fixtures::AppAssembly {
         native = owned.get();
         engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
     }
-    template <class T>
-    T* Open() {
-        return Screens().GetScreenFromOpened<T>();
-    }
     engine::scene::SceneObject& Canvas() { return *engine.GetScene().FindRoot("Canvas"); }
     engine::scene::SceneObject& Toast() {
         return Canvas().GetComponentsInChildren<DebugToast>(true).front()->GetObject();
-    }
-    /// Presses the named button below `root` where it is drawn now.
-    void ClickIn(engine::scene::SceneObject& root, const std::string& name) {
-        engine::scene::SceneObject* button = root.FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        const engine::Vector2 pixels = engine.System<engine::ui::Camera>().WorldToScreen(
-            button->Transform().WorldRect().center());
-        engine.System<engine::ui::EventSystem>().PointerDown(pixels);
-        Frame();
-        engine.System<engine::ui::EventSystem>().PointerUp(pixels);
-        Frame();
     }
     void OpenSettings() {
         Click("SettingsButton");

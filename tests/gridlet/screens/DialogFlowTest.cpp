@@ -74,24 +74,6 @@ class DialogFlow : public fixtures::AppAssembly {
         }
         return seen;
     }
-    template <class T>
-    T* Open() {
-        return Screens().GetScreenFromOpened<T>();
-    }
-    /// Presses the named button of `screen` where it is drawn now.
-    void ClickIn(const screens::ScreenView* screen, const std::string& name) {
-        ASSERT_NE(screen, nullptr) << name;
-        engine::scene::SceneObject* button = screen->GetObject().FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        ClickAt(button->Transform().WorldRect().center());
-    }
-    void ClickAt(engine::Vector2 world) {
-        const engine::Vector2 pixels = engine.System<engine::ui::Camera>().WorldToScreen(world);
-        engine.System<engine::ui::EventSystem>().PointerDown(pixels);
-        Frame();
-        engine.System<engine::ui::EventSystem>().PointerUp(pixels);
-        Frame();
-    }
     gameplay::IScoreController& Score() {
         return Open<screens::UniversalGameScreen>()
             ->GetObject()
