@@ -9,6 +9,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/di/LifetimeScope.h"
+#include "engine/native/Bridge.h"
+#include "engine/native/RecordingBackend.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -37,6 +39,14 @@ class AppAssembly : public ::testing::Test {
         // A player who has seen the first-game hint: its dimming would take the tests' presses.
         // Tests of the hint clear the flag.
         Store().SetInt(persistence::INITIAL_TUTORIAL_SHOWN_PREFS, 1);
+    }
+
+    /// Puts the native bridge on a back end that keeps every call, before Start.
+    engine::native::RecordingBackend* InstallRecordingBridge() {
+        auto owned = std::make_unique<engine::native::RecordingBackend>();
+        engine::native::RecordingBackend* recording = owned.get();
+        engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
+        return recording;
     }
 
     engine::storage::PreferenceStore& Store() {

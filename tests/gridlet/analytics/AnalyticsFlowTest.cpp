@@ -28,11 +28,7 @@ const std::vector<std::string> kNoMoveLeft{".##.##.##", "#.##.##.#", "##.##.##."
 /// logger receives them.
 class AnalyticsFlow : public fixtures::AppAssembly {
   protected:
-    AnalyticsFlow() {
-        auto owned = std::make_unique<engine::native::RecordingBackend>();
-        native = owned.get();
-        engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
-    }
+    AnalyticsFlow() { native = InstallRecordingBridge(); }
     /// "Name params" for every LogEvent call, params omitted when empty.
     Journal Events() const {
         Journal events;

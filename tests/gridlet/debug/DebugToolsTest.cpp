@@ -24,11 +24,7 @@ namespace {
 /// The whole application over a recording native bridge, driven by presses.
 class DebugTools : public fixtures::AppAssembly {
   protected:
-    DebugTools() {
-        auto owned = std::make_unique<engine::native::RecordingBackend>();
-        native = owned.get();
-        engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
-    }
+    DebugTools() { native = InstallRecordingBridge(); }
     engine::scene::SceneObject& Canvas() { return *engine.GetScene().FindRoot("Canvas"); }
     engine::scene::SceneObject& Toast() {
         return Canvas().GetComponentsInChildren<DebugToast>(true).front()->GetObject();

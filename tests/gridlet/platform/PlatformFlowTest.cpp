@@ -30,11 +30,7 @@ using namespace std::string_literals;
 /// The whole application over a bridge that keeps every call.
 class PlatformFlow : public fixtures::AppAssembly {
   protected:
-    PlatformFlow() {
-        auto owned = std::make_unique<engine::native::RecordingBackend>();
-        native = owned.get();
-        engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
-    }
+    PlatformFlow() { native = InstallRecordingBridge(); }
     int RatingRequests() const {
         int count = 0;
         for (const auto& call : native->Calls()) {

@@ -29,11 +29,7 @@ using Journal = std::vector<std::string>;
 /// The dialogs in the whole application, reached through the buttons a player presses.
 class DialogFlow : public fixtures::AppAssembly {
   protected:
-    DialogFlow() {
-        auto owned = std::make_unique<engine::native::RecordingBackend>();
-        native = owned.get();
-        engine.SetSystem(std::make_shared<engine::native::Bridge>(std::move(owned)));
-    }
+    DialogFlow() { native = InstallRecordingBridge(); }
     /// The analytics events handed to the native logger, in order, of those named.
     Journal Analytics(const Journal& names) const {
         Journal seen;
