@@ -29,14 +29,11 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-Log::Subscription Log::Subscribe(Handler handler) {
-    const Subscription id = _next++;
+Subscription Log::Subscribe(Handler handler) {
+    const std::uint64_t id = _next++;
     _handlers.push_back({id, std::move(handler)});
-    return id;
-}
-
-void Log::Unsubscribe(Subscription subscription) {
-    std::erase_if(_handlers, [subscription](const Slot& s) { return s.id == subscription; });
+    return _subscriptions.Connect(
+        [this, id] { std::erase_if(_handlers, [id](const Slot& s) { return s.id == id; }); });
 }
 
 void Log::Write(LogType type, const std::string& message, const std::string& stackTrace) {

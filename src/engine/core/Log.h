@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.h"
+
 namespace engine::core {
 
 enum class LogType { Log, Warning, Error, Assert, Exception };
@@ -18,10 +20,9 @@ class Log {
   public:
     using Handler = std::function<void(const std::string& message, const std::string& stackTrace,
                                        LogType type)>;
-    using Subscription = std::uint64_t;
 
+    /// The handler stays until the returned handle ends.
     Subscription Subscribe(Handler handler);
-    void Unsubscribe(Subscription subscription);
 
     void Write(LogType type, const std::string& message, const std::string& stackTrace = {});
     void Info(const std::string& message) { Write(LogType::Log, message); }
@@ -42,13 +43,14 @@ class Log {
 
   private:
     struct Slot {
-        Subscription id;
+        std::uint64_t id;
         Handler handler;
     };
     std::vector<Slot> _handlers;
     std::vector<Entry> _recent;
-    Subscription _next = 1;
+    std::uint64_t _next = 1;
     bool _echo = true;
+    SubscriptionSource _subscriptions;
 };
 
 }  // namespace engine::core

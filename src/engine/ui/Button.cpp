@@ -28,6 +28,11 @@ ButtonClickedEvent::ListenerId ButtonClickedEvent::AddPersistentListener(Listene
     return Add(std::move(listener), true);
 }
 
+core::Subscription ButtonClickedEvent::Connect(Listener listener) {
+    const ListenerId id = AddListener(std::move(listener));
+    return _subscriptions.Connect([this, id] { RemoveListener(id); });
+}
+
 bool ButtonClickedEvent::RemoveListener(ListenerId id) {
     return std::erase_if(_listeners, [id](const Slot& s) { return s.id == id && !s.persistent; }) >
            0;

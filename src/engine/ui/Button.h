@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -18,6 +19,8 @@ class ButtonClickedEvent {
 
     ListenerId AddListener(Listener listener);
     ListenerId AddPersistentListener(Listener listener);
+    /// A run-time listener that stays until the returned handle ends.
+    core::Subscription Connect(Listener listener);
     /// False when no run-time listener has this id.
     bool RemoveListener(ListenerId id);
     void RemoveAllListeners();
@@ -37,6 +40,7 @@ class ButtonClickedEvent {
 
     std::vector<Slot> _listeners;
     ListenerId _next = 1;
+    core::SubscriptionSource _subscriptions;
 };
 
 /// A clickable element: a press and release on it without a drag (the event system decides)

@@ -13,16 +13,13 @@ ButtonClickSound::ButtonClickSound(engine::ui::Button* button) : _button(button)
 }
 
 void ButtonClickSound::OnEnable() {
-    if (auto* button = _button.Get(); button != nullptr && _listener == 0) {
-        _listener = button->OnClick().AddListener([this] { OnClicked(); });
+    if (auto* button = _button.Get(); button != nullptr && !_onClick) {
+        _onClick = button->OnClick().Connect([this] { OnClicked(); });
     }
 }
 
 void ButtonClickSound::OnDisable() {
-    if (auto* button = _button.Get(); button != nullptr && _listener != 0) {
-        button->OnClick().RemoveListener(_listener);
-    }
-    _listener = 0;
+    _onClick.Reset();
 }
 
 void ButtonClickSound::OnClicked() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
@@ -25,7 +26,7 @@ class ButtonClickSound final : public engine::scene::Component,
 
     engine::scene::Weak<engine::ui::Button> _button;
     IAudioManager* _audioManager = nullptr;
-    engine::ui::ButtonClickedEvent::ListenerId _listener = 0;
+    engine::core::Subscription _onClick;
     bool _warned = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "gridlet/common/Callback.h"
 
 namespace gridlet::common {
@@ -23,6 +24,25 @@ class IObservable {
     void Unsubscribe(C* object, void (C::*method)(Args...)) {
         Unsubscribe(Callback<Args...>::Bind(object, method));
     }
+
+    /// Subscribes, and returns the handle that unsubscribes the same callback when it ends.
+    engine::core::Subscription Connect(Callback<Args...> callback) {
+        // The handle first: if subscribing throws (a value emitted on subscription), unwinding
+        // ends the handle and takes the callback out again.
+        engine::core::Subscription subscription =
+            _subscriptions.Connect([this, callback] { Unsubscribe(callback); });
+        Subscribe(std::move(callback));
+        return subscription;
+    }
+    template <class C>
+    engine::core::Subscription Connect(C* object, void (C::*method)(Args...)) {
+        return Connect(Callback<Args...>::Bind(object, method));
+    }
+
+  private:
+    // Ends after the implementation's own members: an implementation must not own a handle to
+    // itself, which would call its Unsubscribe half-destroyed.
+    engine::core::SubscriptionSource _subscriptions;
 };
 
 /// An event without payload is IEvent<>; with one, IEvent<T>.

@@ -15,10 +15,8 @@ void ExceptionHandler::Initialize() {
 }
 
 void ExceptionHandler::Dispose() {
-    if (_log != nullptr) {
-        _log->Unsubscribe(_subscription);
-        _log = nullptr;
-    }
+    _subscription.Reset();
+    _log = nullptr;
 }
 
 void ExceptionHandler::HandleException(const std::string& message, const std::string& stackTrace,

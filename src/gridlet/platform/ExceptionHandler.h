@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/ILoggingService.h"
 
@@ -34,7 +35,7 @@ class ExceptionHandler final : public engine::di::IInitializable, public engine:
 
     analytics::ILoggingService& _loggingService;
     engine::core::Log* _log = nullptr;
-    engine::core::Log::Subscription _subscription = 0;
+    engine::core::Subscription _subscription;
     bool _reporting = false;
 };
 

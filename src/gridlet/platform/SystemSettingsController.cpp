@@ -13,13 +13,16 @@ class ExceptionEcho {
   public:
     explicit ExceptionEcho(engine::core::Engine& engine) {
         engine::core::Log* log = &engine.GetLog();
-        log->Subscribe(
+        _subscription = log->Subscribe(
             [log](const std::string& condition, const std::string&, engine::core::LogType type) {
                 if (type == engine::core::LogType::Exception) {
                     log->Error(condition);
                 }
             });
     }
+
+  private:
+    engine::core::Subscription _subscription;
 };
 
 }  // namespace

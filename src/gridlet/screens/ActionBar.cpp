@@ -85,15 +85,27 @@ void UniversalActionBarComponent::OnDestroy() {
 
 void ScoreComponent::Build(gameplay::IScoreController& scoreController) {
     _scoreController = &scoreController;
-    _scoreController->Score().Subscribe(this, &ScoreComponent::OnScore);
-    _scoreController->BestScore().Subscribe(this, &ScoreComponent::OnBestScore);
+    Connect();
+}
+
+// Both values call a new subscriber at once: enabled again, the labels catch up.
+void ScoreComponent::OnEnable() {
+    if (_scoreController != nullptr) {
+        Connect();
+    }
 }
 
 void ScoreComponent::OnDisable() {
-    if (_scoreController != nullptr) {
-        _scoreController->Score().Unsubscribe(this, &ScoreComponent::OnScore);
-        _scoreController->BestScore().Unsubscribe(this, &ScoreComponent::OnBestScore);
-        _scoreController = nullptr;
+    _onScore.Reset();
+    _onBestScore.Reset();
+}
+
+void ScoreComponent::Connect() {
+    if (!_onScore) {
+        _onScore = _scoreController->Score().Connect(this, &ScoreComponent::OnScore);
+    }
+    if (!_onBestScore) {
+        _onBestScore = _scoreController->BestScore().Connect(this, &ScoreComponent::OnBestScore);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
@@ -94,12 +95,17 @@ class ScoreComponent final : public engine::scene::Component,
     void OnBestScore(int value) { _scoreBest->SetText(std::to_string(value)); }
 
   protected:
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
+    void Connect();
+
     engine::ui::TextLabel* _score;
     engine::ui::TextLabel* _scoreBest;
-    gameplay::IScoreController* _scoreController = nullptr;
+    gameplay::IScoreController* _scoreController = nullptr;  // from the game screen's scope
+    engine::core::Subscription _onScore;
+    engine::core::Subscription _onBestScore;
 };
 
 }  // namespace gridlet::screens

@@ -34,13 +34,13 @@ void MainScreenButtonObserver::Build(ScreenService& screenService,
     _screenService = &screenService;
     _gamesEventsHolder = &gamesEventsHolder;
     _gameSessionData = &gameSessionData;
-    _playListener = _playButton->OnClick().AddListener([this] { OnPlayButton(); });
-    _settingsListener = _settingsButton->OnClick().AddListener([this] { OnSettingsButton(); });
+    _onPlay = _playButton->OnClick().Connect([this] { OnPlayButton(); });
+    _onSettings = _settingsButton->OnClick().Connect([this] { OnSettingsButton(); });
 }
 
 void MainScreenButtonObserver::OnDisable() {
-    _playButton->OnClick().RemoveListener(_playListener);
-    _settingsButton->OnClick().RemoveListener(_settingsListener);
+    _onPlay.Reset();
+    _onSettings.Reset();
 }
 
 bool MainScreenButtonObserver::IsClosing() const {

@@ -54,8 +54,8 @@ class MainScreenButtonObserver final : public engine::scene::Component,
     ScreenService* _screenService = nullptr;
     GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _gameSessionData = nullptr;
-    engine::ui::ButtonClickedEvent::ListenerId _playListener = 0;
-    engine::ui::ButtonClickedEvent::ListenerId _settingsListener = 0;
+    engine::core::Subscription _onPlay;
+    engine::core::Subscription _onSettings;
 };
 
 /// The first main screen of a run fades in; later ones slide their parts in from the left.

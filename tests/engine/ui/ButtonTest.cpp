@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,20 @@ TEST_F(ButtonFixture, RemovingTouchesOnlyRunTimeListeners) {
     button->OnClick().RemoveAllListeners();
     Click();
     EXPECT_EQ(calls, "pbp");
+}
+
+TEST_F(ButtonFixture, AConnectedListenerStaysUntilItsHandleEnds) {
+    core::Subscription a = button->OnClick().Connect([&] { calls += "a"; });
+    button->OnClick().AddListener([&] { calls += "b"; });
+    Click();
+    a.Reset();
+    Click();
+    EXPECT_EQ(calls, "abb");
+
+    auto clicks = std::make_unique<ButtonClickedEvent>();
+    core::Subscription outlives = clicks->Connect([] {});
+    clicks.reset();
+    outlives.Reset();  // the listeners are gone: nothing to remove, nothing touched
 }
 
 TEST_F(ButtonFixture, ListenersMayRemoveListenersWhileTheClickRuns) {

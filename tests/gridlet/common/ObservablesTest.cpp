@@ -132,3 +132,75 @@ TEST(Variable, WithoutNotifyOnSameAnEqualValueIsStoredSilently) {
     v.SetValue(5);
     EXPECT_EQ(calls, (std::vector<int>{105}));
 }
+
+TEST(Connect, TheHandleUnsubscribesTheSameCallbackWhenItEnds) {
+    std::vector<int> calls;
+    Listener a{&calls, 1}, b{&calls, 2};
+    Event<int> e;
+    engine::core::Subscription first = e.Connect(&a, &Listener::OnValue);
+    engine::core::Subscription other = e.Connect(&b, &Listener::OnValue);
+    {
+        engine::core::Subscription twice = e.Connect(&a, &Listener::OnValue);
+        e.Invoke(1);
+    }  // one of a's two subscriptions ends
+    e.Invoke(2);
+    first = {};
+    e.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<int>{101, 201, 101, 102, 202, 203}));
+    other.Reset();
+    EXPECT_EQ(e.SubscriberCount(), 0u);
+
+    Variable<int> best(7, true, true);  // emits to a new subscriber, also through a handle
+    calls.clear();
+    engine::core::Subscription onBest = best.Connect(&a, &Listener::OnValue);
+    best.SetValue(8);
+    onBest.Reset();
+    best.SetValue(9);
+    EXPECT_EQ(calls, (std::vector<int>{107, 108}));
+}
+
+TEST(Connect, AHandleOutlivingItsObservableEndsWithoutTouchingIt) {
+    std::vector<int> calls;
+    Listener a{&calls, 1};
+    auto e = std::make_unique<Event<>>();
+    auto v = std::make_unique<Variable<int>>(0);
+    engine::core::Subscription onEvent = e->Connect(&a, &Listener::OnEvent);
+    engine::core::Subscription onValue = v->Connect(&a, &Listener::OnValue);
+    e.reset();
+    v.reset();
+    EXPECT_FALSE(onEvent.Connected());
+    onEvent.Reset();
+}  // onValue ends here, after its variable
+
+TEST(Connect, EndingHandlesDuringANotificationChangesLaterOnesOnly) {
+    std::vector<std::string> calls;
+    Event<> e;
+    int owner = 0;
+    engine::core::Subscription self;
+    engine::core::Subscription after;
+    self = e.Connect(Callback<>::Lambda(&owner, [&] {
+        calls.push_back("self");
+        self.Reset();
+        after.Reset();
+    }));
+    after = e.Connect(Callback<>::Lambda(&calls, [&] { calls.push_back("after"); }));
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "after"}));
+    EXPECT_EQ(e.SubscriberCount(), 0u);
+}
+
+TEST(Connect, AFailingEmissionOnSubscribeLeavesNoSubscription) {
+    Variable<int> score(0, true, true);
+    int calls = 0;
+    EXPECT_THROW(
+        {
+            engine::core::Subscription s = score.Connect(Callback<int>::Lambda(&calls, [&](int) {
+                ++calls;
+                throw std::runtime_error("boom");
+            }));
+        },
+        std::runtime_error);
+    score.SetValue(1);
+    EXPECT_EQ(calls, 1);
+}

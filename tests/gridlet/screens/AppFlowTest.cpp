@@ -7,6 +7,7 @@
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
+#include "gridlet/screens/ActionBar.h"
 #include "gridlet/screens/GameOverScreen.h"
 #include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/MainScreen.h"
@@ -191,6 +192,28 @@ TEST_F(AppFlow, RestartFromGameOverDealsAFreshGameOnTheSameScreen) {
     EXPECT_FALSE(Open<screens::GameOverScreen>());
     EXPECT_EQ(Score().Score().Value(), 0);
     EXPECT_EQ(Score().BestScore().Value(), 40);
+}
+
+TEST_F(AppFlow, TheScoreLabelsFollowTheScoreAgainOnceReEnabled) {
+    Start();
+    Click("PlayButton");
+    Seconds(1.f);
+    auto* game = Screens().GetScreenFromOpened<screens::UniversalGameScreen>();
+    ASSERT_NE(game, nullptr);
+    engine::scene::SceneObject* labels = game->GetObject().FindDeep("ScoreComponent");
+    ASSERT_NE(labels, nullptr);
+    auto text = [labels](const char* name) {
+        return labels->FindDeep(name)->GetComponent<engine::ui::TextLabel>()->Text();
+    };
+    labels->GetComponent<screens::ScoreComponent>()->SetEnabled(false);
+    Score().Score().SetValue(7);
+    EXPECT_EQ(text("Score"), "0") << "no update while disabled";
+    labels->GetComponent<screens::ScoreComponent>()->SetEnabled(true);
+    EXPECT_EQ(text("Score"), "7") << "enabled again, the labels catch up at once";
+    Score().Score().SetValue(12);
+    Score().BestScore().SetValue(30);
+    EXPECT_EQ(text("Score"), "12");
+    EXPECT_EQ(text("ScoreBest"), "30");
 }
 
 TEST_F(AppFlow, ASecondPressDuringASlideOutOpensNothingMore) {
