@@ -17,27 +17,24 @@ void AppOpenObserverLoggingSupport::Initialize() {
 
 void AppOpenObserverLoggingSupport::Start() {
     using Self = AppOpenObserverLoggingSupport;
-    _settingsData.MusicOnVariable().Subscribe(this, &Self::OnMusic);
-    _settingsData.SoundOnVariable().Subscribe(this, &Self::OnSound);
-    _gamesEventsHolder.MainScreen_Show_Event.Subscribe(this, &Self::OnMainScreenShow);
-    _gamesEventsHolder.SettingsScreen_Show_Event.Subscribe(this, &Self::OnSettingsShow);
-    _gamesEventsHolder.GameScreen_Show_Event.Subscribe(this, &Self::OnGameScreenShow);
-    _gamesEventsHolder.GameScreen_PauseButton_Pressed.Subscribe(this, &Self::OnPause);
-    _gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Subscribe(this, &Self::OnNoMoreMoves);
-    _gamesEventsHolder.GameOverScreen_Show_Event.Subscribe(this, &Self::OnGameOverShow);
+    _subscriptions.push_back(_settingsData.MusicOnVariable().Connect(this, &Self::OnMusic));
+    _subscriptions.push_back(_settingsData.SoundOnVariable().Connect(this, &Self::OnSound));
+    _subscriptions.push_back(
+        _gamesEventsHolder.MainScreen_Show_Event.Connect(this, &Self::OnMainScreenShow));
+    _subscriptions.push_back(
+        _gamesEventsHolder.SettingsScreen_Show_Event.Connect(this, &Self::OnSettingsShow));
+    _subscriptions.push_back(
+        _gamesEventsHolder.GameScreen_Show_Event.Connect(this, &Self::OnGameScreenShow));
+    _subscriptions.push_back(
+        _gamesEventsHolder.GameScreen_PauseButton_Pressed.Connect(this, &Self::OnPause));
+    _subscriptions.push_back(_gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Connect(
+        this, &Self::OnNoMoreMoves));
+    _subscriptions.push_back(
+        _gamesEventsHolder.GameOverScreen_Show_Event.Connect(this, &Self::OnGameOverShow));
 }
 
 void AppOpenObserverLoggingSupport::Dispose() {
-    using Self = AppOpenObserverLoggingSupport;
-    _settingsData.MusicOnVariable().Unsubscribe(this, &Self::OnMusic);
-    _settingsData.SoundOnVariable().Unsubscribe(this, &Self::OnSound);
-    _gamesEventsHolder.MainScreen_Show_Event.Unsubscribe(this, &Self::OnMainScreenShow);
-    _gamesEventsHolder.SettingsScreen_Show_Event.Unsubscribe(this, &Self::OnSettingsShow);
-    _gamesEventsHolder.GameScreen_Show_Event.Unsubscribe(this, &Self::OnGameScreenShow);
-    _gamesEventsHolder.GameScreen_PauseButton_Pressed.Unsubscribe(this, &Self::OnPause);
-    _gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Unsubscribe(this,
-                                                                         &Self::OnNoMoreMoves);
-    _gamesEventsHolder.GameOverScreen_Show_Event.Unsubscribe(this, &Self::OnGameOverShow);
+    _subscriptions.clear();
 }
 
 void AppOpenObserverLoggingSupport::SendPlacement(InGameScreen screen) {

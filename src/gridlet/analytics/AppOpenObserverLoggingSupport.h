@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/Logger.h"
 #include "gridlet/analytics/ObserverGuard.h"
@@ -38,6 +41,7 @@ class AppOpenObserverLoggingSupport final : public engine::di::IInitializable,
     persistence::ISettingsData& _settingsData;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"AppOpenObserverLoggingSupport"};
+    std::vector<engine::core::Subscription> _subscriptions;
 };
 
 }  // namespace gridlet::analytics

@@ -21,11 +21,11 @@ GameScreenPresence GameScreenPresence::Of(screens::ScreenService& screenService,
 }
 
 void ComboAndScreenObserverLogging::Start() {
-    _scoreController.ComboEvent().Subscribe(this, &ComboAndScreenObserverLogging::OnCombo);
+    _onCombo = _scoreController.ComboEvent().Connect(this, &ComboAndScreenObserverLogging::OnCombo);
 }
 
 void ComboAndScreenObserverLogging::Dispose() {
-    _scoreController.ComboEvent().Unsubscribe(this, &ComboAndScreenObserverLogging::OnCombo);
+    _onCombo.Reset();
 }
 
 void ComboAndScreenObserverLogging::OnCombo(gameplay::PopupScore popup) {
@@ -44,17 +44,15 @@ void ComboAndScreenObserverLogging::OnCombo(gameplay::PopupScore popup) {
 }
 
 void GameOverScreenObserverLogging::Start() {
-    _gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Subscribe(
+    _onNoMoreMoves = _gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Connect(
         this, &GameOverScreenObserverLogging::OnNoMoreMoves);
-    _gamesEventsHolder.GameOverScreen_Show_Event.Subscribe(
+    _onGameOverShow = _gamesEventsHolder.GameOverScreen_Show_Event.Connect(
         this, &GameOverScreenObserverLogging::OnGameOverShow);
 }
 
 void GameOverScreenObserverLogging::Dispose() {
-    _gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Unsubscribe(
-        this, &GameOverScreenObserverLogging::OnNoMoreMoves);
-    _gamesEventsHolder.GameOverScreen_Show_Event.Unsubscribe(
-        this, &GameOverScreenObserverLogging::OnGameOverShow);
+    _onNoMoreMoves.Reset();
+    _onGameOverShow.Reset();
 }
 
 void GameOverScreenObserverLogging::OnNoMoreMoves() {
@@ -85,17 +83,15 @@ void GameOverScreenObserverLogging::OnGameOverShow(screens::GameOverScreenConfig
 }
 
 void GameOverButtonsObserverLogging::Start() {
-    _gamesEventsHolder.GameOverScreen_HomeButton_Pressed.Subscribe(
+    _onHome = _gamesEventsHolder.GameOverScreen_HomeButton_Pressed.Connect(
         this, &GameOverButtonsObserverLogging::OnHome);
-    _gamesEventsHolder.GameOverScreen_RestartButton_Pressed.Subscribe(
+    _onRestart = _gamesEventsHolder.GameOverScreen_RestartButton_Pressed.Connect(
         this, &GameOverButtonsObserverLogging::OnRestart);
 }
 
 void GameOverButtonsObserverLogging::Dispose() {
-    _gamesEventsHolder.GameOverScreen_HomeButton_Pressed.Unsubscribe(
-        this, &GameOverButtonsObserverLogging::OnHome);
-    _gamesEventsHolder.GameOverScreen_RestartButton_Pressed.Unsubscribe(
-        this, &GameOverButtonsObserverLogging::OnRestart);
+    _onHome.Reset();
+    _onRestart.Reset();
 }
 
 namespace {
@@ -123,13 +119,12 @@ void GameOverButtonsObserverLogging::OnRestart(bool isBestScore) {
 }
 
 void NewBestScoreShowObserverLogging::Start() {
-    _screenService.CurrentScreen().Subscribe(this,
-                                             &NewBestScoreShowObserverLogging::OnScreenChanged);
+    _onScreenChanged = _screenService.CurrentScreen().Connect(
+        this, &NewBestScoreShowObserverLogging::OnScreenChanged);
 }
 
 void NewBestScoreShowObserverLogging::Dispose() {
-    _screenService.CurrentScreen().Unsubscribe(this,
-                                               &NewBestScoreShowObserverLogging::OnScreenChanged);
+    _onScreenChanged.Reset();
 }
 
 void NewBestScoreShowObserverLogging::OnScreenChanged(screens::ScreenView* screen) {
@@ -139,13 +134,15 @@ void NewBestScoreShowObserverLogging::OnScreenChanged(screens::ScreenView* scree
 }
 
 void ShapeHolderObserverLogging::Start() {
-    _shapeHolder.OnShapePlaced().Subscribe(this, &ShapeHolderObserverLogging::OnShapePlaced);
-    _screenService.CurrentScreen().Subscribe(this, &ShapeHolderObserverLogging::OnScreenChanged);
+    _onShapePlaced =
+        _shapeHolder.OnShapePlaced().Connect(this, &ShapeHolderObserverLogging::OnShapePlaced);
+    _onScreenChanged =
+        _screenService.CurrentScreen().Connect(this, &ShapeHolderObserverLogging::OnScreenChanged);
 }
 
 void ShapeHolderObserverLogging::Dispose() {
-    _shapeHolder.OnShapePlaced().Unsubscribe(this, &ShapeHolderObserverLogging::OnShapePlaced);
-    _screenService.CurrentScreen().Unsubscribe(this, &ShapeHolderObserverLogging::OnScreenChanged);
+    _onShapePlaced.Reset();
+    _onScreenChanged.Reset();
 }
 
 void ShapeHolderObserverLogging::OnShapePlaced() {
@@ -176,13 +173,12 @@ void ShapeHolderObserverLogging::SendSessionCount() {
 }
 
 void ShapeHolderTookOutObserverLogging::Start() {
-    _dragAndDropEngine.OnShapeLeftContainer.Subscribe(
+    _onShapeLeftContainer = _dragAndDropEngine.OnShapeLeftContainer.Connect(
         this, &ShapeHolderTookOutObserverLogging::OnShapeLeftContainer);
 }
 
 void ShapeHolderTookOutObserverLogging::Dispose() {
-    _dragAndDropEngine.OnShapeLeftContainer.Unsubscribe(
-        this, &ShapeHolderTookOutObserverLogging::OnShapeLeftContainer);
+    _onShapeLeftContainer.Reset();
 }
 
 void ShapeHolderTookOutObserverLogging::OnShapeLeftContainer(
@@ -194,13 +190,12 @@ void ShapeHolderTookOutObserverLogging::OnShapeLeftContainer(
 }
 
 void ShapeHolderTutorialObserverLogging::Start() {
-    _shapeHolderTutorial.OnTutorialShow.Subscribe(
+    _onTutorialShow = _shapeHolderTutorial.OnTutorialShow.Connect(
         this, &ShapeHolderTutorialObserverLogging::OnTutorialShow);
 }
 
 void ShapeHolderTutorialObserverLogging::Dispose() {
-    _shapeHolderTutorial.OnTutorialShow.Unsubscribe(
-        this, &ShapeHolderTutorialObserverLogging::OnTutorialShow);
+    _onTutorialShow.Reset();
 }
 
 void ShapeHolderTutorialObserverLogging::OnTutorialShow() {
@@ -208,13 +203,12 @@ void ShapeHolderTutorialObserverLogging::OnTutorialShow() {
 }
 
 void IntroductionTutorialObserverLogging::Start() {
-    _introductionTutorialService.OnTutorialShow.Subscribe(
+    _onTutorialShow = _introductionTutorialService.OnTutorialShow.Connect(
         this, &IntroductionTutorialObserverLogging::OnTutorialShow);
 }
 
 void IntroductionTutorialObserverLogging::Dispose() {
-    _introductionTutorialService.OnTutorialShow.Unsubscribe(
-        this, &IntroductionTutorialObserverLogging::OnTutorialShow);
+    _onTutorialShow.Reset();
 }
 
 void IntroductionTutorialObserverLogging::OnTutorialShow() {

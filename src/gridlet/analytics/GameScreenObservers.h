@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "gridlet/analytics/ILoggingService.h"
@@ -55,6 +56,7 @@ class ComboAndScreenObserverLogging final : public engine::di::IStartable,
     gameplay::IScoreController& _scoreController;
     ILoggingService& _loggingService;
     ObserverGuard _guard{"ComboAndScreenObserverLogging"};
+    engine::core::Subscription _onCombo;
 };
 
 /// The no-more-moves alert and the game-over dialogs, with the record counters.
@@ -78,6 +80,8 @@ class GameOverScreenObserverLogging final : public engine::di::IStartable,
     screens::GamesEventsHolder& _gamesEventsHolder;
     GameScreenPresence& _presence;
     ObserverGuard _guard{"GameOverScreenObserverLogging"};
+    engine::core::Subscription _onNoMoreMoves;
+    engine::core::Subscription _onGameOverShow;
 };
 
 /// The game-over dialogs' home and new-game buttons.
@@ -101,6 +105,8 @@ class GameOverButtonsObserverLogging final : public engine::di::IStartable,
     screens::GamesEventsHolder& _gamesEventsHolder;
     GameScreenPresence& _presence;
     ObserverGuard _guard{"GameOverButtonsObserverLogging"};
+    engine::core::Subscription _onHome;
+    engine::core::Subscription _onRestart;
 };
 
 /// "GameScreenNewBestShow" when the new-best banner becomes the current screen.
@@ -121,6 +127,7 @@ class NewBestScoreShowObserverLogging final : public engine::di::IStartable,
     screens::ScreenService& _screenService;
     GameScreenPresence& _presence;
     ObserverGuard _guard{"NewBestScoreShowObserverLogging"};
+    engine::core::Subscription _onScreenChanged;
 };
 
 /// Shapes put into the holder, counted per game session across runs.
@@ -149,6 +156,8 @@ class ShapeHolderObserverLogging final : public engine::di::IStartable,
     screens::ScreenService& _screenService;
     GameScreenPresence& _presence;
     ObserverGuard _guard{"ShapeHolderObserverLogging"};
+    engine::core::Subscription _onShapePlaced;
+    engine::core::Subscription _onScreenChanged;
 };
 
 /// "SafeBoxBlockIsTookOut" when a shape leaves the holder.
@@ -171,6 +180,7 @@ class ShapeHolderTookOutObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     interaction::DragAndDropEngine& _dragAndDropEngine;
     ObserverGuard _guard{"ShapeHolderTookOutObserverLogging"};
+    engine::core::Subscription _onShapeLeftContainer;
 };
 
 /// "SafeBoxTutorialShow" when the holder hint appears.
@@ -189,6 +199,7 @@ class ShapeHolderTutorialObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     tutorials::ShapeHolderTutorial& _shapeHolderTutorial;
     ObserverGuard _guard{"ShapeHolderTutorialObserverLogging"};
+    engine::core::Subscription _onTutorialShow;
 };
 
 /// "InstructionShow" when the first-game hint appears.
@@ -209,6 +220,7 @@ class IntroductionTutorialObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     tutorials::IntroductionTutorialService& _introductionTutorialService;
     ObserverGuard _guard{"IntroductionTutorialObserverLogging"};
+    engine::core::Subscription _onTutorialShow;
 };
 
 }  // namespace gridlet::analytics

@@ -12,13 +12,12 @@ namespace gridlet::analytics {
 using screens::InGameScreen;
 
 void MainScreenShowObserverLogging::Initialize() {
-    _gamesEventsHolder.MainScreen_Show_Event.Subscribe(
+    _onMainScreenShow = _gamesEventsHolder.MainScreen_Show_Event.Connect(
         this, &MainScreenShowObserverLogging::OnMainScreenShow);
 }
 
 void MainScreenShowObserverLogging::Dispose() {
-    _gamesEventsHolder.MainScreen_Show_Event.Unsubscribe(
-        this, &MainScreenShowObserverLogging::OnMainScreenShow);
+    _onMainScreenShow.Reset();
 }
 
 void MainScreenShowObserverLogging::OnMainScreenShow(InGameScreen screen) {
@@ -28,21 +27,18 @@ void MainScreenShowObserverLogging::OnMainScreenShow(InGameScreen screen) {
 }
 
 void MainScreenClickObserverLogging::Start() {
-    _gamesEventsHolder.MainScreen_PlayButton_Pressed.Subscribe(
+    _onPlay = _gamesEventsHolder.MainScreen_PlayButton_Pressed.Connect(
         this, &MainScreenClickObserverLogging::OnPlay);
-    _gamesEventsHolder.MainScreen_SettingsButton_Pressed.Subscribe(
+    _onSettings = _gamesEventsHolder.MainScreen_SettingsButton_Pressed.Connect(
         this, &MainScreenClickObserverLogging::OnSettings);
-    _gamesEventsHolder.SettingsScreen_Show_Event.Subscribe(
+    _onSettingsShow = _gamesEventsHolder.SettingsScreen_Show_Event.Connect(
         this, &MainScreenClickObserverLogging::OnSettingsShow);
 }
 
 void MainScreenClickObserverLogging::Dispose() {
-    _gamesEventsHolder.MainScreen_PlayButton_Pressed.Unsubscribe(
-        this, &MainScreenClickObserverLogging::OnPlay);
-    _gamesEventsHolder.MainScreen_SettingsButton_Pressed.Unsubscribe(
-        this, &MainScreenClickObserverLogging::OnSettings);
-    _gamesEventsHolder.SettingsScreen_Show_Event.Unsubscribe(
-        this, &MainScreenClickObserverLogging::OnSettingsShow);
+    _onPlay.Reset();
+    _onSettings.Reset();
+    _onSettingsShow.Reset();
 }
 
 void MainScreenClickObserverLogging::OnPlay(bool isNewGame) {
@@ -58,21 +54,18 @@ void MainScreenClickObserverLogging::OnSettingsShow() {
 }
 
 void SettingsDialogObserverLogging::Start() {
-    _gamesEventsHolder.SettingsScreen_RateApp_Pressed.Subscribe(
+    _onRate = _gamesEventsHolder.SettingsScreen_RateApp_Pressed.Connect(
         this, &SettingsDialogObserverLogging::OnRate);
-    _gamesEventsHolder.SettingsScreen_Feedback_Pressed.Subscribe(
+    _onFeedback = _gamesEventsHolder.SettingsScreen_Feedback_Pressed.Connect(
         this, &SettingsDialogObserverLogging::OnFeedback);
-    _gamesEventsHolder.SettingsScreen_Close_Pressed.Subscribe(
+    _onClose = _gamesEventsHolder.SettingsScreen_Close_Pressed.Connect(
         this, &SettingsDialogObserverLogging::OnClose);
 }
 
 void SettingsDialogObserverLogging::Dispose() {
-    _gamesEventsHolder.SettingsScreen_RateApp_Pressed.Unsubscribe(
-        this, &SettingsDialogObserverLogging::OnRate);
-    _gamesEventsHolder.SettingsScreen_Feedback_Pressed.Unsubscribe(
-        this, &SettingsDialogObserverLogging::OnFeedback);
-    _gamesEventsHolder.SettingsScreen_Close_Pressed.Unsubscribe(
-        this, &SettingsDialogObserverLogging::OnClose);
+    _onRate.Reset();
+    _onFeedback.Reset();
+    _onClose.Reset();
 }
 
 void SettingsDialogObserverLogging::OnRate() {
@@ -88,13 +81,12 @@ void SettingsDialogObserverLogging::OnClose() {
 }
 
 void GameScreenShowObserverLogging::Start() {
-    _gamesEventsHolder.GameScreen_Show_Event.Subscribe(
+    _onGameScreenShow = _gamesEventsHolder.GameScreen_Show_Event.Connect(
         this, &GameScreenShowObserverLogging::OnGameScreenShow);
 }
 
 void GameScreenShowObserverLogging::Dispose() {
-    _gamesEventsHolder.GameScreen_Show_Event.Unsubscribe(
-        this, &GameScreenShowObserverLogging::OnGameScreenShow);
+    _onGameScreenShow.Reset();
 }
 
 void GameScreenShowObserverLogging::OnGameScreenShow(InGameScreen screen, bool isNewGame) {
@@ -107,17 +99,15 @@ void GameScreenShowObserverLogging::OnGameScreenShow(InGameScreen screen, bool i
 }
 
 void GameScreenButtonsObserverLogging::Start() {
-    _gamesEventsHolder.GameScreen_HomeButton_Pressed.Subscribe(
+    _onHome = _gamesEventsHolder.GameScreen_HomeButton_Pressed.Connect(
         this, &GameScreenButtonsObserverLogging::OnHome);
-    _gamesEventsHolder.GameScreen_PauseButton_Pressed.Subscribe(
+    _onPause = _gamesEventsHolder.GameScreen_PauseButton_Pressed.Connect(
         this, &GameScreenButtonsObserverLogging::OnPause);
 }
 
 void GameScreenButtonsObserverLogging::Dispose() {
-    _gamesEventsHolder.GameScreen_HomeButton_Pressed.Unsubscribe(
-        this, &GameScreenButtonsObserverLogging::OnHome);
-    _gamesEventsHolder.GameScreen_PauseButton_Pressed.Unsubscribe(
-        this, &GameScreenButtonsObserverLogging::OnPause);
+    _onHome.Reset();
+    _onPause.Reset();
 }
 
 void GameScreenButtonsObserverLogging::OnHome() {
@@ -129,13 +119,12 @@ void GameScreenButtonsObserverLogging::OnPause() {
 }
 
 void BackPressObserverLogging::Start() {
-    _backPressNotifierService.OnBackPressed.Subscribe(this,
-                                                      &BackPressObserverLogging::OnBackPressed);
+    _onBackPressed = _backPressNotifierService.OnBackPressed.Connect(
+        this, &BackPressObserverLogging::OnBackPressed);
 }
 
 void BackPressObserverLogging::Dispose() {
-    _backPressNotifierService.OnBackPressed.Unsubscribe(this,
-                                                        &BackPressObserverLogging::OnBackPressed);
+    _onBackPressed.Reset();
 }
 
 void BackPressObserverLogging::OnBackPressed() {
@@ -143,13 +132,12 @@ void BackPressObserverLogging::OnBackPressed() {
 }
 
 void PauseDialogShowObserverLogging::Start() {
-    _screenService.CurrentScreen().Subscribe(this,
-                                             &PauseDialogShowObserverLogging::OnScreenChanged);
+    _onScreenChanged = _screenService.CurrentScreen().Connect(
+        this, &PauseDialogShowObserverLogging::OnScreenChanged);
 }
 
 void PauseDialogShowObserverLogging::Dispose() {
-    _screenService.CurrentScreen().Unsubscribe(this,
-                                               &PauseDialogShowObserverLogging::OnScreenChanged);
+    _onScreenChanged.Reset();
 }
 
 void PauseDialogShowObserverLogging::OnScreenChanged(screens::ScreenView* screen) {
@@ -159,13 +147,13 @@ void PauseDialogShowObserverLogging::OnScreenChanged(screens::ScreenView* screen
 }
 
 void SettingsObserverLogging::Start() {
-    _settingsData.MusicOnVariable().Subscribe(this, &SettingsObserverLogging::OnMusic);
-    _settingsData.SoundOnVariable().Subscribe(this, &SettingsObserverLogging::OnSound);
+    _onMusic = _settingsData.MusicOnVariable().Connect(this, &SettingsObserverLogging::OnMusic);
+    _onSound = _settingsData.SoundOnVariable().Connect(this, &SettingsObserverLogging::OnSound);
 }
 
 void SettingsObserverLogging::Dispose() {
-    _settingsData.MusicOnVariable().Unsubscribe(this, &SettingsObserverLogging::OnMusic);
-    _settingsData.SoundOnVariable().Unsubscribe(this, &SettingsObserverLogging::OnSound);
+    _onMusic.Reset();
+    _onSound.Reset();
 }
 
 void SettingsObserverLogging::OnMusic(bool isOn) {

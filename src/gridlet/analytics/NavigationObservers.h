@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/ILoggingService.h"
 #include "gridlet/analytics/ObserverGuard.h"
@@ -34,6 +35,7 @@ class MainScreenShowObserverLogging final : public engine::di::IInitializable,
     ILoggingService& _loggingService;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"MainScreenShowObserverLogging"};
+    engine::core::Subscription _onMainScreenShow;
 };
 
 /// "MainScreenPlayClick", "MainScreenSettingsClick" and "SettingsScreenShow".
@@ -54,6 +56,9 @@ class MainScreenClickObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"MainScreenClickObserverLogging"};
+    engine::core::Subscription _onPlay;
+    engine::core::Subscription _onSettings;
+    engine::core::Subscription _onSettingsShow;
 };
 
 /// The settings dialog's rate, feedback and close buttons.
@@ -74,6 +79,9 @@ class SettingsDialogObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"SettingsDialogObserverLogging"};
+    engine::core::Subscription _onRate;
+    engine::core::Subscription _onFeedback;
+    engine::core::Subscription _onClose;
 };
 
 /// "GameScreenShow" with the game-screen placement and the new-game flag.
@@ -92,6 +100,7 @@ class GameScreenShowObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"GameScreenShowObserverLogging"};
+    engine::core::Subscription _onGameScreenShow;
 };
 
 /// The action bar's home and pause buttons.
@@ -111,6 +120,8 @@ class GameScreenButtonsObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"GameScreenButtonsObserverLogging"};
+    engine::core::Subscription _onHome;
+    engine::core::Subscription _onPause;
 };
 
 /// "SystemBackButtonClick".
@@ -129,6 +140,7 @@ class BackPressObserverLogging final : public engine::di::IStartable,
     screens::BackPressNotifierService& _backPressNotifierService;
     ILoggingService& _loggingService;
     ObserverGuard _guard{"BackPressObserverLogging"};
+    engine::core::Subscription _onBackPressed;
 };
 
 /// "PauseDialogShow" when the pause dialog becomes the current screen.
@@ -147,6 +159,7 @@ class PauseDialogShowObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     screens::ScreenService& _screenService;
     ObserverGuard _guard{"PauseDialogShowObserverLogging"};
+    engine::core::Subscription _onScreenChanged;
 };
 
 /// The music and sound switches, when they are changed in the pause or the settings dialog.
@@ -170,6 +183,8 @@ class SettingsObserverLogging final : public engine::di::IStartable,
     screens::ScreenService& _screenService;
     ILoggingService& _loggingService;
     ObserverGuard _guard{"SettingsObserverLogging"};
+    engine::core::Subscription _onMusic;
+    engine::core::Subscription _onSound;
 };
 
 }  // namespace gridlet::analytics

@@ -12,13 +12,12 @@ namespace gridlet::analytics {
 using screens::InGameScreen;
 
 void GameSessionStartObserverLogging::Start() {
-    _gamesEventsHolder.GameSessionStart_Event.Subscribe(
+    _onSessionStart = _gamesEventsHolder.GameSessionStart_Event.Connect(
         this, &GameSessionStartObserverLogging::OnSessionStart);
 }
 
 void GameSessionStartObserverLogging::Dispose() {
-    _gamesEventsHolder.GameSessionStart_Event.Unsubscribe(
-        this, &GameSessionStartObserverLogging::OnSessionStart);
+    _onSessionStart.Reset();
 }
 
 void GameSessionStartObserverLogging::OnSessionStart(InGameScreen screen, bool isNewGame) {
@@ -33,21 +32,18 @@ void GameSessionStartObserverLogging::OnSessionStart(InGameScreen screen, bool i
 }
 
 void GameSessionFinishObserverLogging::Start() {
-    _gamesEventsHolder.GameSessionStart_Event.Subscribe(
+    _onSessionStart = _gamesEventsHolder.GameSessionStart_Event.Connect(
         this, &GameSessionFinishObserverLogging::OnSessionStart);
-    _gamesEventsHolder.GameSessionFinish_Event.Subscribe(
+    _onSessionFinish = _gamesEventsHolder.GameSessionFinish_Event.Connect(
         this, &GameSessionFinishObserverLogging::OnSessionFinish);
-    _gamesEventsHolder.GameScreen_HomeButton_Pressed.Subscribe(
+    _onHome = _gamesEventsHolder.GameScreen_HomeButton_Pressed.Connect(
         this, &GameSessionFinishObserverLogging::OnHome);
 }
 
 void GameSessionFinishObserverLogging::Dispose() {
-    _gamesEventsHolder.GameSessionStart_Event.Unsubscribe(
-        this, &GameSessionFinishObserverLogging::OnSessionStart);
-    _gamesEventsHolder.GameSessionFinish_Event.Unsubscribe(
-        this, &GameSessionFinishObserverLogging::OnSessionFinish);
-    _gamesEventsHolder.GameScreen_HomeButton_Pressed.Unsubscribe(
-        this, &GameSessionFinishObserverLogging::OnHome);
+    _onSessionStart.Reset();
+    _onSessionFinish.Reset();
+    _onHome.Reset();
     _guard.Run([&] { PauseTracking(); });
 }
 

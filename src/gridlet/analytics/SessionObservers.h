@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/ILoggingService.h"
 #include "gridlet/analytics/ObserverGuard.h"
@@ -23,6 +24,7 @@ class GameSessionStartObserverLogging final : public engine::di::IStartable,
     ILoggingService& _loggingService;
     screens::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"GameSessionStartObserverLogging"};
+    engine::core::Subscription _onSessionStart;
 };
 
 /// "GameSessionFinish" with the play time of the session, summed over home visits and runs in
@@ -48,6 +50,9 @@ class GameSessionFinishObserverLogging final : public engine::di::IStartable,
     float _gameScreenOpenTime = 0;
     bool _isTracking = false;
     ObserverGuard _guard{"GameSessionFinishObserverLogging"};
+    engine::core::Subscription _onSessionStart;
+    engine::core::Subscription _onSessionFinish;
+    engine::core::Subscription _onHome;
 };
 
 }  // namespace gridlet::analytics

@@ -98,20 +98,13 @@ void AudioManager::OnEnable() {
 }
 
 void AudioManager::OnDisable() {
-    UnsubscribeFromSwitch();
+    _onSoundSwitched.Reset();
 }
 
 void AudioManager::SubscribeToSwitch() {
-    if (!_subscribed) {
-        _settingsData->SoundOnVariable().Subscribe(this, &AudioManager::OnSoundSwitched);
-        _subscribed = true;
-    }
-}
-
-void AudioManager::UnsubscribeFromSwitch() {
-    if (_subscribed) {
-        _settingsData->SoundOnVariable().Unsubscribe(this, &AudioManager::OnSoundSwitched);
-        _subscribed = false;
+    if (!_onSoundSwitched) {
+        _onSoundSwitched =
+            _settingsData->SoundOnVariable().Connect(this, &AudioManager::OnSoundSwitched);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
@@ -54,7 +55,6 @@ class AudioManager final : public engine::scene::Component,
 
   private:
     void SubscribeToSwitch();
-    void UnsubscribeFromSwitch();
     void OnSoundSwitched(bool isOn);
     engine::audio::AudioSource& Source() const;
     void TakeClips(Clips clips) const;
@@ -79,7 +79,7 @@ class AudioManager final : public engine::scene::Component,
     persistence::ISettingsData* _settingsData = nullptr;
     // The scene enables the component before the container injects it; whichever comes
     // second subscribes.
-    bool _subscribed = false;
+    engine::core::Subscription _onSoundSwitched;
 };
 
 }  // namespace gridlet::audio

@@ -65,20 +65,16 @@ void BackgroundMusicController::OnEnable() {
 }
 
 void BackgroundMusicController::OnDisable() {
-    if (_subscribed) {
-        _settingsData->MusicOnVariable().Unsubscribe(this,
-                                                     &BackgroundMusicController::OnMusicSwitched);
-        _subscribed = false;
-    }
+    _onMusicSwitched.Reset();
 }
 
 void BackgroundMusicController::EnableSteps() {
-    if (_subscribed) {
+    if (_onMusicSwitched) {
         return;
     }
     PlayIfNeeded();
-    _settingsData->MusicOnVariable().Subscribe(this, &BackgroundMusicController::OnMusicSwitched);
-    _subscribed = true;
+    _onMusicSwitched =
+        _settingsData->MusicOnVariable().Connect(this, &BackgroundMusicController::OnMusicSwitched);
 }
 
 void BackgroundMusicController::PlayIfNeeded() {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
@@ -51,7 +52,7 @@ class BackgroundMusicController final : public engine::scene::Component,
     persistence::ISettingsData* _settingsData = nullptr;
     // The scene enables the component before the container injects it; whichever comes
     // second runs the enable steps.
-    bool _subscribed = false;
+    engine::core::Subscription _onMusicSwitched;
     // What to do once the music arrives.
     enum class PendingStart { None, FadeIn, Plain };
     PendingStart _pendingStart = PendingStart::None;

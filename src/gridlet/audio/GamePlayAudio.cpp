@@ -10,21 +10,18 @@
 namespace gridlet::audio {
 
 void DragAndDropShapeObserverAudio::Start() {
-    _dragAndDropEngine.OnObjectSelectedEvent.Subscribe(
+    _onObjectSelected = _dragAndDropEngine.OnObjectSelectedEvent.Connect(
         this, &DragAndDropShapeObserverAudio::OnObjectSelected);
-    _dragAndDropEngine.OnObjectReleasedEvent.Subscribe(
+    _onObjectReleased = _dragAndDropEngine.OnObjectReleasedEvent.Connect(
         this, &DragAndDropShapeObserverAudio::OnObjectReleased);
-    _dragAndDropEngine.OnObjectInsertedEvent.Subscribe(
+    _onObjectInserted = _dragAndDropEngine.OnObjectInsertedEvent.Connect(
         this, &DragAndDropShapeObserverAudio::OnObjectInserted);
 }
 
 void DragAndDropShapeObserverAudio::Dispose() {
-    _dragAndDropEngine.OnObjectSelectedEvent.Unsubscribe(
-        this, &DragAndDropShapeObserverAudio::OnObjectSelected);
-    _dragAndDropEngine.OnObjectReleasedEvent.Unsubscribe(
-        this, &DragAndDropShapeObserverAudio::OnObjectReleased);
-    _dragAndDropEngine.OnObjectInsertedEvent.Unsubscribe(
-        this, &DragAndDropShapeObserverAudio::OnObjectInserted);
+    _onObjectSelected.Reset();
+    _onObjectReleased.Reset();
+    _onObjectInserted.Reset();
 }
 
 void DragAndDropShapeObserverAudio::OnObjectSelected(interaction::IDraggableObject*) {
@@ -48,13 +45,14 @@ void DragAndDropShapeObserverAudio::OnObjectInserted(interaction::IDropContainer
 }
 
 void LideDroppingObserverAudio::Start() {
-    _scoreController.ComboEvent().Subscribe(this, &LideDroppingObserverAudio::OnCombo);
-    _scoreController.NewBesEvent().Subscribe(this, &LideDroppingObserverAudio::OnNewBest);
+    _onCombo = _scoreController.ComboEvent().Connect(this, &LideDroppingObserverAudio::OnCombo);
+    _onNewBest =
+        _scoreController.NewBesEvent().Connect(this, &LideDroppingObserverAudio::OnNewBest);
 }
 
 void LideDroppingObserverAudio::Dispose() {
-    _scoreController.ComboEvent().Unsubscribe(this, &LideDroppingObserverAudio::OnCombo);
-    _scoreController.NewBesEvent().Unsubscribe(this, &LideDroppingObserverAudio::OnNewBest);
+    _onCombo.Reset();
+    _onNewBest.Reset();
 }
 
 void LideDroppingObserverAudio::OnCombo(gameplay::PopupScore popupScore) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/audio/AudionType.h"
@@ -31,6 +32,9 @@ class DragAndDropShapeObserverAudio final : public engine::di::IStartable,
   private:
     interaction::DragAndDropEngine& _dragAndDropEngine;
     IAudioManager& _audioManager;
+    engine::core::Subscription _onObjectSelected;
+    engine::core::Subscription _onObjectReleased;
+    engine::core::Subscription _onObjectInserted;
 };
 
 /// The sounds of cleared lines and of passing the best score.
@@ -50,6 +54,8 @@ class LideDroppingObserverAudio final : public engine::di::IStartable,
   private:
     gameplay::IScoreController& _scoreController;
     IAudioManager& _audioManager;
+    engine::core::Subscription _onCombo;
+    engine::core::Subscription _onNewBest;
 };
 
 /// The application scope's players: the AudioManager found in the scene as IAudioManager, the

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Math.h"
 #include "gridlet/gameplay/BoardPresenter.h"
@@ -28,11 +29,9 @@ class BoardLogbook final : public IBoardLogbook,
     explicit BoardLogbook(BoardPresenter& boardPresenter) : _boardPresenter(boardPresenter) {}
 
     void Start() override {
-        _boardPresenter.OnShapePlaced.Subscribe(this, &BoardLogbook::OnShapePlaced);
+        _onShapePlaced = _boardPresenter.OnShapePlaced.Connect(this, &BoardLogbook::OnShapePlaced);
     }
-    void Dispose() override {
-        _boardPresenter.OnShapePlaced.Unsubscribe(this, &BoardLogbook::OnShapePlaced);
-    }
+    void Dispose() override { _onShapePlaced.Reset(); }
     void OnShapePlaced(int shapeId, engine::Vector2 position) {
         _placedShapesLog.emplace_back(shapeId, position);
     }
@@ -41,6 +40,7 @@ class BoardLogbook final : public IBoardLogbook,
   private:
     std::vector<LogbookShape> _placedShapesLog;
     BoardPresenter& _boardPresenter;
+    engine::core::Subscription _onShapePlaced;
 };
 
 }  // namespace gridlet::gameplay

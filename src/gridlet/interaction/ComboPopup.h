@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Component.h"
@@ -104,18 +105,17 @@ class BoardShapeInsertionObserver final : public engine::di::IStartable,
           _comboPopupService(comboPopupService) {}
 
     void Start() override {
-        _scoreController.ComboEvent().Subscribe(this, &BoardShapeInsertionObserver::OnScoreChanged);
+        _onScoreChanged = _scoreController.ComboEvent().Connect(
+            this, &BoardShapeInsertionObserver::OnScoreChanged);
     }
-    void Dispose() override {
-        _scoreController.ComboEvent().Unsubscribe(this,
-                                                  &BoardShapeInsertionObserver::OnScoreChanged);
-    }
+    void Dispose() override { _onScoreChanged.Reset(); }
     void OnScoreChanged(gameplay::PopupScore popupScore);
 
   private:
     gameplay::IScoreController& _scoreController;
     gameplay::IBoardLogbook& _boardLogbook;
     ComboPopupService& _comboPopupService;
+    engine::core::Subscription _onScoreChanged;
 };
 
 /// The game screen scope's registrations of the popups. Needs the board, the board logbook,

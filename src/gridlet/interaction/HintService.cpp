@@ -17,9 +17,7 @@ HintService::HintService(IShapePanel& shapePanel, IShapeHolder& shapeHolder,
       _dragAndDrop(dragAndDrop),
       _dragAndDropLife(&dragAndDrop),
       _glow(&glow),
-      _focus(std::move(focus)),
-      _onSelected(common::Callback<IDraggableObject*>::Bind(this, &HintService::OnObjectSelected)) {
-}
+      _focus(std::move(focus)) {}
 
 HintService::~HintService() {
     Dispose();
@@ -46,7 +44,7 @@ void HintService::Start() {
                 ShowHint();
             }
         });
-    _dragAndDrop.OnObjectSelectedEvent.Subscribe(_onSelected);
+    _onSelected = _dragAndDrop.OnObjectSelectedEvent.Connect(this, &HintService::OnObjectSelected);
 }
 
 void HintService::Dispose() {
@@ -56,9 +54,7 @@ void HintService::Dispose() {
     }
     _engine->RemoveHook(_hook);
     _engine = nullptr;
-    if (_dragAndDropLife) {
-        _dragAndDrop.OnObjectSelectedEvent.Unsubscribe(_onSelected);
-    }
+    _onSelected.Reset();
 }
 
 std::vector<ShapeComponent*> HintService::Candidates() {

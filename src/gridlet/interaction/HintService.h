@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "engine/tween/Tween.h"
@@ -46,7 +47,7 @@ class HintService final : public engine::di::IStartable, public engine::di::IDis
     KeyboardFocus _focus;
     engine::core::Engine* _engine = nullptr;
     engine::core::Engine::HookId _hook = 0;
-    common::Callback<IDraggableObject*> _onSelected;
+    engine::core::Subscription _onSelected;
     engine::tween::Sequence _holderGlow;
 };
 

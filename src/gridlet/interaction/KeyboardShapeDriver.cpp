@@ -30,9 +30,7 @@ KeyboardShapeDriver::KeyboardShapeDriver(DragAndDropEngine& dragAndDrop, IShapeP
       _shapePanel(shapePanel),
       _shapeHolder(shapeHolder),
       _gameBoard(gameBoard),
-      _focus(std::move(focus)),
-      _onSelected(common::Callback<IDraggableObject*>::Bind(
-          this, &KeyboardShapeDriver::OnObjectSelected)) {}
+      _focus(std::move(focus)) {}
 
 KeyboardShapeDriver::~KeyboardShapeDriver() {
     Dispose();
@@ -47,7 +45,8 @@ void KeyboardShapeDriver::Start() {
     // After the key state is settled (the key input's hook exists already), before the pointer.
     _hook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
                              [this, &input] { HandleKeys(input); });
-    _dragAndDrop.OnObjectSelectedEvent.Subscribe(_onSelected);
+    _onSelected =
+        _dragAndDrop.OnObjectSelectedEvent.Connect(this, &KeyboardShapeDriver::OnObjectSelected);
 }
 
 void KeyboardShapeDriver::Dispose() {
@@ -56,9 +55,7 @@ void KeyboardShapeDriver::Dispose() {
     }
     _engine->RemoveHook(_hook);
     _engine = nullptr;
-    if (_dragAndDropLife) {
-        _dragAndDrop.OnObjectSelectedEvent.Unsubscribe(_onSelected);
-    }
+    _onSelected.Reset();
 }
 
 bool KeyboardShapeDriver::IsHolding() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "gridlet/common/Observables.h"
@@ -89,7 +90,7 @@ class KeyboardShapeDriver final : public engine::di::IStartable, public engine::
     KeyboardFocus _focus;
     engine::core::Engine* _engine = nullptr;
     engine::core::Engine::HookId _hook = 0;
-    common::Callback<IDraggableObject*> _onSelected;
+    engine::core::Subscription _onSelected;
 
     engine::scene::Weak<ShapeComponent> _chosen;
     int _slot = 0;

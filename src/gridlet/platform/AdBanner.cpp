@@ -46,16 +46,12 @@ ScreenObserverAdBannerShow::~ScreenObserverAdBannerShow() {
 }
 
 void ScreenObserverAdBannerShow::Start() {
-    _screenService.CurrentScreen().Subscribe(this, &ScreenObserverAdBannerShow::OnScreenChanged);
-    _subscribed = true;
+    _onScreenChanged =
+        _screenService.CurrentScreen().Connect(this, &ScreenObserverAdBannerShow::OnScreenChanged);
 }
 
 void ScreenObserverAdBannerShow::Dispose() {
-    if (_subscribed) {
-        _screenService.CurrentScreen().Unsubscribe(this,
-                                                   &ScreenObserverAdBannerShow::OnScreenChanged);
-        _subscribed = false;
-    }
+    _onScreenChanged.Reset();
     CancelPending(_showCancellationToken);
     CancelPending(_hideCancellationToken);
 }

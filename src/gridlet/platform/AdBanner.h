@@ -5,6 +5,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 
 namespace gridlet::screens {
@@ -83,7 +84,7 @@ class ScreenObserverAdBannerShow final : public engine::di::IStartable,
     IAdBanner& _adBanner;
     std::unique_ptr<engine::async::CancellationSource> _showCancellationToken;
     std::unique_ptr<engine::async::CancellationSource> _hideCancellationToken;
-    bool _subscribed = false;
+    engine::core::Subscription _onScreenChanged;
 };
 
 }  // namespace gridlet::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/gameplay/RestartService.h"
@@ -31,13 +32,10 @@ class GameOverStatusObserver final : public engine::di::IStartable, public engin
           _onEnding(work.OnEnding([this] { CloseGameOverScreen(); })) {}
 
     void Start() override {
-        _gameStatusConditionNotifier.OnGameOverStateEvent.Subscribe(
+        _onGameOver = _gameStatusConditionNotifier.OnGameOverStateEvent.Connect(
             this, &GameOverStatusObserver::OnGameOver);
     }
-    void Dispose() override {
-        _gameStatusConditionNotifier.OnGameOverStateEvent.Unsubscribe(
-            this, &GameOverStatusObserver::OnGameOver);
-    }
+    void Dispose() override { _onGameOver.Reset(); }
     void OnGameOver();
 
   private:
@@ -55,6 +53,7 @@ class GameOverStatusObserver final : public engine::di::IStartable, public engin
     bool _gameOver = false;  // until the restart that starts the next game
     engine::scene::Weak<ScreenView> _gameOverScreen;
     engine::async::CancellationRegistration _onEnding;
+    engine::core::Subscription _onGameOver;
 };
 
 }  // namespace gridlet::screens

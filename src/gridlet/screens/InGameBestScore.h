@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/async/Task.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/RectTransform.h"
@@ -89,17 +90,17 @@ class InGameBestScoreObserver final : public engine::di::IStartable,
         : _scoreController(scoreController), _screenService(screenService) {}
 
     void Start() override {
-        _scoreController.NewBesEvent().Subscribe(this, &InGameBestScoreObserver::OnNewBestScore);
+        _onNewBestScore =
+            _scoreController.NewBesEvent().Connect(this, &InGameBestScoreObserver::OnNewBestScore);
     }
-    void Dispose() override {
-        _scoreController.NewBesEvent().Unsubscribe(this, &InGameBestScoreObserver::OnNewBestScore);
-    }
+    void Dispose() override { _onNewBestScore.Reset(); }
     /// Creates a banner and hands it back for removal at once; it closes itself.
     void OnNewBestScore();
 
   private:
     gameplay::IScoreController& _scoreController;
     ScreenService& _screenService;
+    engine::core::Subscription _onNewBestScore;
 };
 
 /// The game screen scope's registration of the banner's observer.

@@ -76,11 +76,12 @@ void RootContainerAnimationController::MoveLeavesIntoScreen() {
 }
 
 void ScreenChangeRootViewObserver::Enable() {
-    _screenService.CurrentScreen().Subscribe(this, &ScreenChangeRootViewObserver::OnNewScreen);
+    _onNewScreen =
+        _screenService.CurrentScreen().Connect(this, &ScreenChangeRootViewObserver::OnNewScreen);
 }
 
 void ScreenChangeRootViewObserver::Disable() {
-    _screenService.CurrentScreen().Unsubscribe(this, &ScreenChangeRootViewObserver::OnNewScreen);
+    _onNewScreen.Reset();
 }
 
 void ScreenChangeRootViewObserver::OnNewScreen(ScreenView* screen) {

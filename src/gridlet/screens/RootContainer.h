@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
@@ -61,6 +62,7 @@ class ScreenChangeRootViewObserver {
   private:
     RootContainerAnimationController& _animationController;
     ScreenService& _screenService;
+    engine::core::Subscription _onNewScreen;
 };
 
 class RootContainerController final : public engine::scene::Component,

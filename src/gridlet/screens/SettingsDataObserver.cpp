@@ -12,21 +12,19 @@ void SettingsDataObserver::FillByDefault() {
 }
 
 void SettingsDataObserver::Enable() {
-    if (_subscribed) {
-        return;
+    if (!_onMusicChanged) {
+        _onMusicChanged =
+            _settingsData.MusicOnVariable().Connect(this, &SettingsDataObserver::OnMusicChanged);
     }
-    _subscribed = true;
-    _settingsData.MusicOnVariable().Subscribe(this, &SettingsDataObserver::OnMusicChanged);
-    _settingsData.SoundOnVariable().Subscribe(this, &SettingsDataObserver::OnSoundChanged);
+    if (!_onSoundChanged) {
+        _onSoundChanged =
+            _settingsData.SoundOnVariable().Connect(this, &SettingsDataObserver::OnSoundChanged);
+    }
 }
 
 void SettingsDataObserver::Disable() {
-    if (!_subscribed) {
-        return;
-    }
-    _subscribed = false;
-    _settingsData.MusicOnVariable().Unsubscribe(this, &SettingsDataObserver::OnMusicChanged);
-    _settingsData.SoundOnVariable().Unsubscribe(this, &SettingsDataObserver::OnSoundChanged);
+    _onMusicChanged.Reset();
+    _onSoundChanged.Reset();
 }
 
 void SettingsDataObserver::OnMusicChanged(bool isOn) {

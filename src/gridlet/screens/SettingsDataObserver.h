@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Weak.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/platform/ToggleController.h"
@@ -18,7 +19,6 @@ class SettingsDataObserver {
           _settingsData(settingsData) {}
     SettingsDataObserver(const SettingsDataObserver&) = delete;
     SettingsDataObserver& operator=(const SettingsDataObserver&) = delete;
-    ~SettingsDataObserver() { Disable(); }
 
     /// The stored state, without animation.
     void FillByDefault();
@@ -34,7 +34,8 @@ class SettingsDataObserver {
     engine::scene::Weak<platform::ToggleController> _musicToggleController;
     engine::scene::Weak<platform::ToggleController> _soundToggleController;
     persistence::ISettingsData& _settingsData;  // application-wide
-    bool _subscribed = false;
+    engine::core::Subscription _onMusicChanged;
+    engine::core::Subscription _onSoundChanged;
 };
 
 }  // namespace gridlet::screens

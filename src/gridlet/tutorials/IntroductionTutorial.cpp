@@ -142,25 +142,18 @@ Task<> IntroductionTutorialVisibilityManager::StartAsync(CancellationToken cance
     persistence::GlobalGameSettings::SetIsInitialTutorialShow(true);
     engine::async::Forget(
         _introductionTutorialService.StartIntroductionTutorialAnimation(cancellation));
-    _dragAndDropEngine.OnObjectSelectedEvent.Subscribe(
+    _onObjectSelected = _dragAndDropEngine.OnObjectSelectedEvent.Connect(
         this, &IntroductionTutorialVisibilityManager::OnObjectSelected);
-    _dragAndDropEngine.OnObjectReleasedEvent.Subscribe(
+    _onObjectReleased = _dragAndDropEngine.OnObjectReleasedEvent.Connect(
         this, &IntroductionTutorialVisibilityManager::OnObjectReleased);
-    _dragAndDropEngine.OnObjectInsertedEvent.Subscribe(
+    _onObjectInserted = _dragAndDropEngine.OnObjectInsertedEvent.Connect(
         this, &IntroductionTutorialVisibilityManager::OnObjectInserted);
-    _subscribed = true;
 }
 
 void IntroductionTutorialVisibilityManager::Dispose() {
-    if (_subscribed) {
-        _dragAndDropEngine.OnObjectSelectedEvent.Unsubscribe(
-            this, &IntroductionTutorialVisibilityManager::OnObjectSelected);
-        _dragAndDropEngine.OnObjectReleasedEvent.Unsubscribe(
-            this, &IntroductionTutorialVisibilityManager::OnObjectReleased);
-        _dragAndDropEngine.OnObjectInsertedEvent.Unsubscribe(
-            this, &IntroductionTutorialVisibilityManager::OnObjectInserted);
-        _subscribed = false;
-    }
+    _onObjectSelected.Reset();
+    _onObjectReleased.Reset();
+    _onObjectInserted.Reset();
 }
 
 void IntroductionTutorialVisibilityManager::OnObjectSelected(interaction::IDraggableObject*) {

@@ -4,6 +4,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Canvas.h"
@@ -98,7 +99,9 @@ class IntroductionTutorialVisibilityManager final : public engine::di::IAsyncSta
     IntroductionTutorialService& _introductionTutorialService;
     interaction::DragAndDropEngine& _dragAndDropEngine;
     [[maybe_unused]] interaction::IShapePanel& _shapePanel;
-    bool _subscribed = false;
+    engine::core::Subscription _onObjectSelected;
+    engine::core::Subscription _onObjectReleased;
+    engine::core::Subscription _onObjectInserted;
 };
 
 }  // namespace gridlet::tutorials

@@ -48,9 +48,10 @@ ShapeHolderTutorial::ShapeHolderTutorial(
       _dragAndDropEngine(dragAndDropEngine) {}
 
 void ShapeHolderTutorial::Start() {
-    _gameStatusConditionNotifier.OnMoveShapeToHolder.Subscribe(this,
-                                                               &ShapeHolderTutorial::ShowTutorial);
-    _dragAndDropEngine.OnObjectSelectedEvent.Subscribe(this, &ShapeHolderTutorial::Close);
+    _onMoveShapeToHolder = _gameStatusConditionNotifier.OnMoveShapeToHolder.Connect(
+        this, &ShapeHolderTutorial::ShowTutorial);
+    _onObjectSelected =
+        _dragAndDropEngine.OnObjectSelectedEvent.Connect(this, &ShapeHolderTutorial::Close);
 }
 
 Task<> ShapeHolderTutorial::StartAsync(CancellationToken cancellation) {
@@ -59,9 +60,8 @@ Task<> ShapeHolderTutorial::StartAsync(CancellationToken cancellation) {
 }
 
 void ShapeHolderTutorial::Dispose() {
-    _gameStatusConditionNotifier.OnMoveShapeToHolder.Unsubscribe(
-        this, &ShapeHolderTutorial::ShowTutorial);
-    _dragAndDropEngine.OnObjectSelectedEvent.Unsubscribe(this, &ShapeHolderTutorial::Close);
+    _onMoveShapeToHolder.Reset();
+    _onObjectSelected.Reset();
     // The overlay goes with the screen; its loop must not outlive this tutorial.
     if (_cancellationTokenSource) {
         _cancellationTokenSource->Cancel();

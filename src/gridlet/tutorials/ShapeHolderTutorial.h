@@ -4,6 +4,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Weak.h"
 #include "gridlet/common/Observables.h"
@@ -67,6 +68,8 @@ class ShapeHolderTutorial final : public engine::di::IStartable,
     // One per hint, so that a later hint animates again; linked to the scope's token.
     std::shared_ptr<engine::async::CancellationSource> _cancellationTokenSource;
     engine::async::CancellationToken _scopeCancellation;
+    engine::core::Subscription _onMoveShapeToHolder;
+    engine::core::Subscription _onObjectSelected;
 };
 
 }  // namespace gridlet::tutorials
