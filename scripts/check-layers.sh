@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that includes run one way. Engine folders, lowest first: a folder may include itself
-# and the folders before it. The engine never includes the game.
+# and the folders before it. The engine never includes the game. SDL stays in the back ends:
+# no file of src/ outside src/engine/backend includes it or names its types.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -51,7 +52,17 @@ while IFS= read -r line; do
     esac
 done < <(grep -rnE '^\s*#\s*include\s*"' src/engine || true)
 
+while IFS= read -r line; do
+    file="${line%%:*}"
+    rest="${line#*:}"
+    fail "$file:${rest%%:*}: SDL outside src/engine/backend: ${rest#*:}"
+done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.in' \
+    -e '^\s*#\s*include\s*[<"]SDL' \
+    -e '^\s*(struct|union|typedef)\s[^;]*\bSDL_[A-Za-z]' \
+    -e '^\s*([^/[:space:]].*)?\bSDL_[A-Z][A-Za-z]*\s*[*&]' \
+    src | grep -v '^src/engine/backend/' || true)
+
 if ((status == 0)); then
-    echo "Includes run one way."
+    echo "Includes run one way; SDL stays in src/engine/backend."
 fi
 exit "$status"

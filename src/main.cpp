@@ -5,6 +5,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/audio/SdlAudioOutput.h"
 #include "engine/backend/window/SdlWindow.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/InstanceLock.h"
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
     try {
         Application application(std::move(config),
                                 std::make_unique<engine::backend::window::SdlWindow>());
+        // Headless runs keep the null output: sounds keep time with the fixed steps.
+        if (!options.headless) {
+            application.GetEngine().System<engine::audio::AudioDevice>().SetOutput(
+                std::make_unique<engine::backend::audio::SdlAudioOutput>());
+        }
         try {
             application.Open();
         } catch (const InputScriptError& e) {

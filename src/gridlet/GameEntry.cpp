@@ -1,7 +1,6 @@
 #include "gridlet/GameEntry.h"
 
 #include "engine/app/Application.h"
-#include "engine/backend/window/SdlWindow.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/content/ThemeArt.h"
 #include "gridlet/platform/Consent.h"
@@ -21,10 +20,7 @@ void Start(engine::app::Application& application, const std::string& nativeBridg
     native.backend = nativeBridge;
     native.javaClassPath = javaClassPath;
     native.interactive = !application.Headless();
-    if (auto* window =
-            dynamic_cast<engine::backend::window::SdlWindow*>(&application.GetWindow())) {
-        native.window = window->NativeWindow();
-    }
+    native.window = &application.GetWindow();
     platform::InstallNativeBridge(engine, application.DataDir(), native);
     // Before anything else of the game: the native side learns the consent status first.
     platform::ConsentStatusRequestStarter::RequestConsentStatus();

@@ -30,7 +30,7 @@ struct ApplicationConfig {
     std::string iconSvg;  // SVG text of the window icon; empty: none
 
     std::filesystem::path dataDir;
-    bool headless = false;          // offscreen video, dummy audio, fixed time step
+    bool headless = false;          // offscreen video, fixed time step
     std::optional<float> timeStep;  // fixed step; headless runs default to one target frame
     std::optional<int> frames;      // stop after this many frames
     std::string screenshot;         // PNG of the last frame

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include "engine/audio/AudioOutput.h"
 
 namespace engine::audio {
 
@@ -68,40 +68,25 @@ std::vector<float> AudioClip::Samples() const {
     return out;
 }
 
-bool AudioClip::Convert(std::string& error) {
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(_channels), _sampleRate, AUDIO_S16SYS,
-                           static_cast<Uint8>(_channels), Mixer::kFrequency);
-    if (stream == nullptr) {
-        error = std::string("cannot convert to the device format: ") + SDL_GetError();
-        return false;
-    }
-    const int inBytes = static_cast<int>(_samples.size() * sizeof(std::int16_t));
-    const bool put = SDL_AudioStreamPut(stream, _samples.data(), inBytes) == 0 &&
-                     SDL_AudioStreamFlush(stream) == 0;
-    const int available = put ? SDL_AudioStreamAvailable(stream) : 0;
-    _converted.resize(static_cast<std::size_t>(std::max(available, 0)) / sizeof(std::int16_t));
-    const int got = available > 0 ? SDL_AudioStreamGet(stream, _converted.data(), available) : 0;
-    SDL_FreeAudioStream(stream);
-    // Whole frames only.
-    const std::size_t samples =
-        static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t) / _channels * _channels;
-    if (!put || samples == 0) {
-        error = std::string("conversion to the device format failed: ") + SDL_GetError();
-        _converted.clear();
-        return false;
-    }
-    _converted.resize(samples);
-    return true;
-}
-
-MixerSound AudioClip::SoundFor(std::uint64_t /*generation*/, std::string& error) {
+MixerSound AudioClip::SoundFor(const AudioOutput& output, std::string& error) {
     if (_sampleRate == Mixer::kFrequency) {
         return {_samples.data(), static_cast<std::uint32_t>(_samples.size() / _channels),
                 _channels};
     }
-    if (_converted.empty() && !Convert(error)) {
-        return {};
+    std::lock_guard lock(_convertMutex);
+    if (_converted.empty()) {
+        std::vector<std::int16_t> converted =
+            output.Resample(_samples, _channels, _sampleRate, Mixer::kFrequency, error);
+        // Whole frames only.
+        converted.resize(converted.size() / _channels * _channels);
+        if (converted.empty()) {
+            if (error.empty()) {
+                error = "converted to no samples";
+            }
+            error = "cannot convert to the output's rate: " + error;
+            return {};
+        }
+        _converted = std::move(converted);
     }
     return {_converted.data(), static_cast<std::uint32_t>(_converted.size() / _channels),
             _channels};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 
 namespace engine::audio {
 
+class AudioOutput;
+
 /// PCM samples made in code, shared by every source that plays them. They are kept once, as
 /// 16-bit, the mixer's format: a clip at the mixer's rate plays from them as it is; one at
-/// another rate gets a converted copy on first use.
+/// another rate gets a copy converted by the first output it plays on.
 class AudioClip {
     struct Token {};
 
@@ -45,17 +48,17 @@ class AudioClip {
   private:
     friend class AudioDevice;
 
-    /// The samples in the mixer's format, made once per opening of the mixer (`generation`).
-    /// Empty with `error` set when the conversion fails.
-    MixerSound SoundFor(std::uint64_t generation, std::string& error);
-    /// Fills `_converted` through an SDL audio stream; false with `error` set on failure.
-    bool Convert(std::string& error);
+    /// The samples at the mixer's rate, converted by `output` the first time. Empty with
+    /// `error` set when the conversion fails. Engines on other threads may share the clip.
+    MixerSound SoundFor(const AudioOutput& output, std::string& error);
 
     std::string _name;
     std::vector<std::int16_t> _samples;
     int _channels;
     int _sampleRate;
-    std::vector<std::int16_t> _converted;  // at the mixer's rate, when the clip is not
+    std::mutex _convertMutex;
+    std::vector<std::int16_t> _converted;  // at the mixer's rate, when the clip is not; kept
+                                           // once made, as the mixer plays from it
 };
 
 }  // namespace engine::audio

@@ -1,10 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cmath>
-#include <string_view>
 
 #include "engine/core/Engine.h"
 
@@ -14,10 +10,6 @@ namespace {
 
 constexpr int kGrowBy = 16;
 constexpr int kAdvanceOrder = 10;
-
-int ToMixVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * Mixer::kMaxVolume));
-}
 
 }  // namespace
 
@@ -31,9 +23,19 @@ AudioDevice::~AudioDevice() {
     Close();
 }
 
+void AudioDevice::SetOutput(std::unique_ptr<AudioOutput> output) {
+    if (_open) {
+        _engine.GetLog().Warning(
+            "AudioDevice::SetOutput ignored: the device is already open. Call it before the "
+            "first sound.");
+        return;
+    }
+    _output = std::move(output);
+}
+
 void AudioDevice::SetSilent(bool silent) {
-    if (_mode != Mode::Closed) {
-        if (silent != (_mode == Mode::Null)) {
+    if (_open) {
+        if (silent != (_driver == "null")) {
             _engine.GetLog().Warning(
                 "AudioDevice::SetSilent ignored: the device is already open. Call it before the "
                 "first sound.");
@@ -48,23 +50,31 @@ void AudioDevice::Open() {
 }
 
 bool AudioDevice::IsSilent() const {
-    return _mode != Mode::Mixer || _driver == "dummy" || _driver == "disk";
+    return !_open || _output->IsSilent();
 }
 
 void AudioDevice::EnsureOpen() {
-    if (_mode != Mode::Closed) {
+    if (_open) {
         return;
     }
-    if (_silentRequested) {
-        _mode = Mode::Null;
-        _driver = "null";
-        _engine.GetLog().Info("Audio: silent as requested; sounds are tracked, not played.");
+    _open = true;
+    if (_silentRequested || !_output) {
+        _output = std::make_unique<NullAudioOutput>();
+        _driver = _output->Open(_mixer).driver;
+        _engine.GetLog().Info(std::string("Audio: silent") +
+                              (_silentRequested ? " as requested" : ", no output was given") +
+                              "; sounds keep time with the frames, nothing is played.");
+    } else if (AudioOutput::Opened opened = _output->Open(_mixer); opened.ok) {
+        _driver = opened.driver;
     } else {
-        OpenMixer();
+        _output = std::make_unique<NullAudioOutput>();
+        _driver = _output->Open(_mixer).driver;
+        _engine.GetLog().Info("Audio: no audio device (" + opened.error +
+                              "); running silent, sounds keep time with the frames.");
     }
     while (ChannelCount() < kInitialChannels && Grow()) {
     }
-    if (_mode == Mode::Mixer) {
+    if (_driver != "null") {
         _engine.GetLog().Info("Audio: mixing on the '" + _driver + "' driver" +
                               (IsSilent() ? " (silent)" : "") + ", " + std::to_string(_frequency) +
                               " Hz, " + std::to_string(_outputChannels) + " output channels, " +
@@ -72,33 +82,13 @@ void AudioDevice::EnsureOpen() {
     }
 }
 
-void AudioDevice::OpenMixer() {
-    const Mixer::Opened opened = Mixer::Get().Open();
-    if (!opened.ok) {
-        _mode = Mode::Null;
-        _driver = "null";
-        _engine.GetLog().Info("Audio: no audio device (" + opened.error +
-                              "); running silent, sounds are tracked, not played.");
-        return;
-    }
-    _mode = Mode::Mixer;
-    _driver = opened.driver;
-    _frequency = Mixer::kFrequency;
-    _outputChannels = Mixer::kChannels;
-    _generation = opened.generation;
-}
-
 void AudioDevice::Close() {
-    if (_mode == Mode::Mixer) {
-        std::vector<int> channels;
-        for (const Slot& slot : _slots) {
-            channels.push_back(slot.channel);
-        }
-        Mixer::Get().Release(channels);  // halts them before the clips go
-        Mixer::Get().Close();
+    if (_open) {
+        _output->Close();  // no pull runs after this, so the clips can go
+        _mixer.Clear();
     }
     _slots.clear();
-    _mode = Mode::Closed;
+    _open = false;
 }
 
 bool AudioDevice::Grow() {
@@ -108,25 +98,14 @@ bool AudioDevice::Grow() {
     if (want <= 0) {
         return false;
     }
-    if (_mode == Mode::Mixer) {
-        const std::vector<int> channels = Mixer::Get().Claim(want);
-        for (int c : channels) {
-            Slot slot;
-            slot.channel = c;
-            _slots.push_back(std::move(slot));
-        }
-        return !channels.empty();
-    }
+    _mixer.AddChannels(want);
     _slots.resize(_slots.size() + static_cast<std::size_t>(want));
     return true;
 }
 
 bool AudioDevice::SlotActive(const Slot& slot) const {
-    if (!slot.clip) {
-        return false;
-    }
-    // On the mixer path the sound ends on the audio thread: ask the mixer.
-    return _mode != Mode::Mixer || Mixer::Get().Playing(slot.channel) != 0;
+    // The sound may have ended on the output's thread: ask the mixer.
+    return slot.clip && _mixer.Playing(static_cast<int>(&slot - _slots.data())) != 0;
 }
 
 int AudioDevice::FreeSlot() {
@@ -153,11 +132,11 @@ const AudioDevice::Slot* AudioDevice::Find(Voice voice) const {
 
 void AudioDevice::Preload(const std::shared_ptr<AudioClip>& clip) {
     EnsureOpen();
-    if (_mode != Mode::Mixer || !clip) {
+    if (!clip) {
         return;
     }
     std::string error;
-    if (clip->SoundFor(_generation, error).samples == nullptr) {
+    if (clip->SoundFor(*_output, error).samples == nullptr) {
         _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
     }
 }
@@ -174,33 +153,27 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<AudioClip> clip, float volu
                                  " channels are busy; '" + clip->Name() + "' was dropped.");
         return {};
     }
-    Slot& slot = _slots[static_cast<std::size_t>(index)];
-    if (_mode == Mode::Mixer) {
-        std::string error;
-        const MixerSound sound = clip->SoundFor(_generation, error);
-        if (sound.samples == nullptr) {
-            _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
-            return {};
-        }
-        Mixer::Get().SetVolume(slot.channel, ToMixVolume(volume));
-        if (!Mixer::Get().Play(slot.channel, sound, loop)) {
-            _engine.GetLog().Warning("AudioDevice: cannot play '" + clip->Name() + "'.");
-            return {};
-        }
+    std::string error;
+    const MixerSound sound = clip->SoundFor(*_output, error);
+    if (sound.samples == nullptr) {
+        _engine.GetLog().Warning("AudioDevice: clip '" + clip->Name() + "' " + error);
+        return {};
     }
+    _mixer.SetVolume(index, volume);
+    if (!_mixer.Play(index, sound, loop)) {
+        _engine.GetLog().Warning("AudioDevice: cannot play '" + clip->Name() + "'.");
+        return {};
+    }
+    Slot& slot = _slots[static_cast<std::size_t>(index)];
     slot.ticket = _nextTicket++;
     slot.clip = std::move(clip);
-    slot.volume = std::clamp(volume, 0.f, 1.f);
     slot.loop = loop;
     slot.paused = false;
-    slot.position = 0;
     return Voice{index, slot.ticket};
 }
 
 void AudioDevice::Halt(Slot& slot) {
-    if (_mode == Mode::Mixer) {
-        Mixer::Get().Halt(slot.channel);
-    }
+    _mixer.Halt(static_cast<int>(&slot - _slots.data()));
     slot.clip.reset();
     slot.paused = false;
 }
@@ -216,9 +189,7 @@ void AudioDevice::Pause(Voice voice) {
     if (slot == nullptr || slot->paused) {
         return;
     }
-    if (_mode == Mode::Mixer) {
-        Mixer::Get().Pause(slot->channel);
-    }
+    _mixer.Pause(voice.slot);
     slot->paused = true;
 }
 
@@ -227,20 +198,13 @@ void AudioDevice::Resume(Voice voice) {
     if (slot == nullptr || !slot->paused) {
         return;
     }
-    if (_mode == Mode::Mixer) {
-        Mixer::Get().Resume(slot->channel);
-    }
+    _mixer.Resume(voice.slot);
     slot->paused = false;
 }
 
 void AudioDevice::SetVolume(Voice voice, float volume) {
-    Slot* slot = Find(voice);
-    if (slot == nullptr) {
-        return;
-    }
-    slot->volume = std::clamp(volume, 0.f, 1.f);
-    if (_mode == Mode::Mixer) {
-        Mixer::Get().SetVolume(slot->channel, ToMixVolume(slot->volume));
+    if (Find(voice) != nullptr) {
+        _mixer.SetVolume(voice.slot, volume);
     }
 }
 
@@ -259,14 +223,7 @@ bool AudioDevice::IsPaused(Voice voice) const {
 }
 
 float AudioDevice::ChannelVolume(Voice voice) const {
-    const Slot* slot = Find(voice);
-    if (slot == nullptr) {
-        return 0;
-    }
-    if (_mode == Mode::Mixer) {
-        return static_cast<float>(Mixer::Get().Volume(slot->channel)) / Mixer::kMaxVolume;
-    }
-    return slot->volume;
+    return Find(voice) != nullptr ? _mixer.Volume(voice.slot) : 0.f;
 }
 
 void AudioDevice::StopAll() {
@@ -296,26 +253,14 @@ std::vector<AudioDevice::VoiceInfo> AudioDevice::ActiveVoices() const {
 }
 
 void AudioDevice::Advance(double seconds) {
-    for (Slot& slot : _slots) {
-        if (!slot.clip) {
-            continue;
-        }
-        if (_mode == Mode::Mixer) {
-            // Ended on the audio thread: let the clip go.
-            if (Mixer::Get().Playing(slot.channel) == 0) {
-                slot.clip.reset();
-            }
-            continue;
-        }
-        if (slot.paused) {
-            continue;
-        }
-        slot.position += seconds;
-        const double length = slot.clip->Length();
-        if (slot.loop) {
-            slot.position = std::fmod(slot.position, length);
-        } else if (slot.position >= length) {
-            slot.clip.reset();
+    if (!_open) {
+        return;
+    }
+    _output->Advance(seconds);
+    // Let the clips of sounds that ended go.
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        if (_slots[i].clip && _mixer.Playing(static_cast<int>(i)) == 0) {
+            _slots[i].clip.reset();
         }
     }
 }

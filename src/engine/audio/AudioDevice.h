@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/Mixer.h"
 
 namespace engine::core {
 class Engine;
@@ -13,11 +15,11 @@ class Engine;
 
 namespace engine::audio {
 
-/// The sound output of one engine (`engine.System<audio::AudioDevice>()`). Opens the process's
-/// mixer on first use; with SDL_AUDIODRIVER=dummy it mixes into SDL's silent driver, and when
-/// silence was asked for or no audio device exists it runs a null path that keeps the same playback
-/// state without a device (clips end after their length of unscaled frame time). Never throws for a
-/// missing device; says once in the log which way it runs.
+/// The sound of one engine (`engine.System<audio::AudioDevice>()`): its mixer and the output
+/// that plays it. The output is the one given (the game's entry gives the back end's), or the
+/// null output when none was, silence was asked for, or the given one cannot open; on the null
+/// output sounds end after their length of unscaled frame time. Opens on first use, never
+/// throws for a missing device, and says once in the log which way it runs.
 ///
 /// Sounds play on voices: a channel plus a ticket. A voice whose sound ended and whose channel
 /// went to another sound is stale, and every call on it does nothing, so holders never stop
@@ -27,8 +29,6 @@ class AudioDevice {
     static constexpr int kFrequency = Mixer::kFrequency;
     static constexpr int kInitialChannels = 32;
     static constexpr int kMaxChannels = 256;
-
-    enum class Mode { Closed, Mixer, Null };
 
     struct Voice {
         int slot = -1;
@@ -40,7 +40,7 @@ class AudioDevice {
     struct VoiceInfo {
         Voice voice;
         std::string clip;
-        /// The channel's volume as the output has it (read back from the mixer), 0..1.
+        /// The channel's volume as the mixer has it, 0..1.
         float volume;
         bool loop;
         bool paused;
@@ -51,17 +51,23 @@ class AudioDevice {
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    /// Takes the null path instead of opening the mixer. Only before the first use; later it
+    /// The output to open; null: the null output. Only before the first use; later it is
+    /// logged and ignored.
+    void SetOutput(std::unique_ptr<AudioOutput> output);
+    /// Takes the null output whatever output was given. Only before the first use; later it
     /// is logged and ignored.
     void SetSilent(bool silent);
     /// Opens now rather than on the first sound (start-up does it to report early).
     void Open();
-    Mode GetMode() const { return _mode; }
-    /// True when nothing reaches a speaker: not open yet, the null path, or SDL's dummy or
-    /// disk driver.
+    bool IsOpen() const { return _open; }
+    /// True when nothing reaches a speaker: not open yet, the null output, or a back end's
+    /// silent driver.
     bool IsSilent() const;
-    /// SDL's driver name on the mixer path ("dummy" when headless), "null" on the null path.
+    /// The output's driver ("null", or the back end's: "pulseaudio", "dummy", …); empty before
+    /// it opens.
     const std::string& DriverName() const { return _driver; }
+    /// The open output, for tests that pull from it; null before it opens.
+    AudioOutput* Output() const { return _open ? _output.get() : nullptr; }
     /// The output's sample rate (the rate clips are converted to).
     int Frequency() const { return _frequency; }
     /// Mixing channels this device holds now (it grows up to kMaxChannels when all are busy).
@@ -83,7 +89,7 @@ class AudioDevice {
     /// Active and not paused.
     bool IsPlaying(Voice voice) const;
     bool IsPaused(Voice voice) const;
-    /// Volume of the voice's channel as the output has it; 0 for an inactive voice.
+    /// Volume of the voice's channel as the mixer has it; 0 for an inactive voice.
     float ChannelVolume(Voice voice) const;
 
     void StopAll();
@@ -92,18 +98,15 @@ class AudioDevice {
     std::vector<VoiceInfo> ActiveVoices() const;
 
   private:
+    /// One per mixer channel, at the same index.
     struct Slot {
-        int channel = -1;  // the mixer's channel; -1 on the null path
         std::uint64_t ticket = 0;
         std::shared_ptr<AudioClip> clip;  // set while a sound was started and not swept
-        float volume = 1;
         bool loop = false;
         bool paused = false;
-        double position = 0;  // null path: seconds played
     };
 
     void EnsureOpen();
-    void OpenMixer();
     void Close();
     void Advance(double seconds);
     Slot* Find(Voice voice);
@@ -114,14 +117,16 @@ class AudioDevice {
     void Halt(Slot& slot);
 
     core::Engine& _engine;
-    Mode _mode = Mode::Closed;
+    bool _open = false;
     bool _silentRequested = false;
     std::string _driver;
     int _frequency = kFrequency;
-    int _outputChannels = 2;
-    std::uint64_t _generation = 0;
+    int _outputChannels = Mixer::kChannels;
     std::uint64_t _nextTicket = 1;
+    // The output goes before the mixer it pulls from, the clips after it.
     std::vector<Slot> _slots;
+    Mixer _mixer;
+    std::unique_ptr<AudioOutput> _output;
 };
 
 }  // namespace engine::audio

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace engine::audio {
@@ -17,68 +14,60 @@ struct MixerSound {
     int channels = 1;
 };
 
-/// The process's sound output: one SDL audio device (16-bit stereo) whose callback adds up
-/// channels of 16-bit sounds at its rate (mono ones on both sides), each at its own volume,
-/// looped or once. Engines
-/// are one per thread while the device is one per process: opening is counted and each engine
-/// claims its own channels, so none halts another's sound. Every call is thread-safe.
+/// Adds up channels of 16-bit sounds at its rate into 16-bit stereo (mono ones on both sides),
+/// each at its own volume, looped or once. An output pulls the mixed frames, on its own thread
+/// or in step with the engine's frames; every call is thread-safe.
 class Mixer {
   public:
     static constexpr int kFrequency = 48000;
     static constexpr int kChannels = 2;
-    static constexpr SDL_AudioFormat kFormat = AUDIO_S16SYS;
-    static constexpr int kMaxVolume = 128;
 
-    struct Opened {
-        bool ok = false;
-        std::string error;
-        std::string driver;
-        std::uint64_t generation = 0;  // new for every opening of the device
-    };
+    Mixer() = default;
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
 
-    static Mixer& Get();
+    /// Adds `count` idle channels; returns how many there are now.
+    int AddChannels(int count);
+    int ChannelCount() const;
+    /// Halts every channel and drops them.
+    void Clear();
 
-    Opened Open();
-    void Close();
-
-    /// Up to `count` free channels, adding channels when needed.
-    std::vector<int> Claim(int count);
-    /// Halts the channels and gives them back.
-    void Release(const std::vector<int>& channels);
-
-    /// False (and nothing plays) for a channel that does not exist.
+    /// False (and nothing plays) for a channel that does not exist or an empty sound.
     bool Play(int channel, MixerSound sound, bool loop);
     void Halt(int channel);
     void Pause(int channel);
     void Resume(int channel);
-    /// 0..kMaxVolume.
-    void SetVolume(int channel, int volume);
-    int Volume(int channel) const;
+    /// Clamped to 0..1; mixed in 128 steps.
+    void SetVolume(int channel, float volume);
+    /// The volume as set; 0 for a channel that does not exist.
+    float Volume(int channel) const;
     /// Started and not yet ended or halted; paused channels count. -1: how many are.
     int Playing(int channel) const;
     /// -1: how many are.
     int Paused(int channel) const;
 
+    /// The next `frames` frames, interleaved stereo, into `out`.
+    void Mix(std::int16_t* out, std::uint32_t frames);
+    /// Moves on by `frames` frames as Mix would, without adding anything up.
+    void Skip(std::uint32_t frames);
+
   private:
+    static constexpr int kMaxVolume = 128;
+
     struct Channel {
         MixerSound sound;
         std::uint32_t position = 0;  // frames
-        int volume = kMaxVolume;
+        float volume = 1;
+        int mixVolume = kMaxVolume;  // 0..kMaxVolume
         bool playing = false;
         bool loop = false;
         bool paused = false;
-        bool claimed = false;
     };
 
-    Mixer() = default;
-    static void SDLCALL Callback(void* self, Uint8* stream, int length);
-    void Mix(Uint8* stream, int length);
+    Channel* Find(int channel);
+    const Channel* Find(int channel) const;
 
-    mutable std::mutex _mutex;  // the callback takes it too
-    SDL_AudioDeviceID _device = 0;
-    int _users = 0;
-    std::uint64_t _generation = 0;
-    std::string _driver;
+    mutable std::mutex _mutex;  // the output's thread takes it too
     std::vector<Channel> _channels;
 };
 

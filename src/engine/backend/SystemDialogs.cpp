@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include "engine/backend/window/SdlWindow.h"
+
 namespace engine::backend {
 
-std::optional<int> ShowMessageBox(SDL_Window* window, const std::string& title,
+std::optional<int> ShowMessageBox(const app::Window* parent, const std::string& title,
                                   const std::string& text, const std::vector<std::string>& buttons,
                                   std::string* error) {
     std::vector<SDL_MessageBoxButtonData> data;
@@ -17,7 +19,8 @@ std::optional<int> ShowMessageBox(SDL_Window* window, const std::string& title,
     }
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = window;
+    const auto* sdlWindow = dynamic_cast<const window::SdlWindow*>(parent);
+    box.window = sdlWindow != nullptr ? sdlWindow->NativeWindow() : nullptr;
     box.title = title.c_str();
     box.message = text.c_str();
     box.numbuttons = static_cast<int>(data.size());

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
+namespace engine::app {
+class Window;
+}
 
 namespace engine::backend {
 
-/// A modal message box over `window` (may be null) with the buttons in order; the first is the
-/// default for Return. Returns the index of the button pressed, or none when the box was closed
-/// or could not be shown (the reason is in `error`, when given).
-std::optional<int> ShowMessageBox(SDL_Window* window, const std::string& title,
+/// A modal message box over `parent` (may be null, or a window of another back end: then it
+/// has no parent) with the buttons in order; the first is the default for Return. Returns the
+/// index of the button pressed, or none when the box was closed or could not be shown (the
+/// reason is in `error`, when given).
+std::optional<int> ShowMessageBox(const app::Window* parent, const std::string& title,
                                   const std::string& text, const std::vector<std::string>& buttons,
                                   std::string* error = nullptr);
 

@@ -17,9 +17,10 @@ namespace gridlet::platform {
 namespace {
 
 /// Message boxes and the browser of a desktop session.
-class SdlShell final : public desktop::IDesktopShell {
+class SystemShell final : public desktop::IDesktopShell {
   public:
-    SdlShell(SDL_Window* window, engine::core::Log& log) : _window(window), _log(log) {}
+    SystemShell(const engine::app::Window* window, engine::core::Log& log)
+        : _window(window), _log(log) {}
 
     std::optional<int> Ask(const std::string& title, const std::string& text,
                            const std::vector<std::string>& buttons) override {
@@ -41,7 +42,7 @@ class SdlShell final : public desktop::IDesktopShell {
     }
 
   private:
-    SDL_Window* _window;
+    const engine::app::Window* _window;
     engine::core::Log& _log;
 };
 
@@ -75,7 +76,7 @@ void InstallNativeBridge(engine::core::Engine& engine, const std::filesystem::pa
     const char* placeholder = std::getenv("GRIDLET_AD_PLACEHOLDER");
     config.adPlaceholder = placeholder != nullptr && std::string(placeholder) == "1";
     if (options.interactive) {
-        config.shell = std::make_shared<SdlShell>(options.window, engine.GetLog());
+        config.shell = std::make_shared<SystemShell>(options.window, engine.GetLog());
     } else {
         config.shell = std::make_shared<desktop::HeadlessShell>(engine.GetLog());
     }

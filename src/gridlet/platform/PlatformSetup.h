@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <string>
 
-struct SDL_Window;
-
+namespace engine::app {
+class Window;
+}
 namespace engine::core {
 class Engine;
 }
@@ -13,10 +14,10 @@ namespace gridlet::platform {
 
 /// Which native back end the game talks to, chosen at start.
 struct NativeBridgeOptions {
-    std::string backend = "desktop";  // "desktop" or "jni"
-    std::string javaClassPath;        // jni: where the plugin classes are
-    bool interactive = false;         // desktop: message boxes and the browser may open
-    SDL_Window* window = nullptr;     // desktop: the message boxes' parent
+    std::string backend = "desktop";              // "desktop" or "jni"
+    std::string javaClassPath;                    // jni: where the plugin classes are
+    bool interactive = false;                     // desktop: message boxes and the browser may open
+    const engine::app::Window* window = nullptr;  // desktop: the message boxes' parent
 };
 
 /// Installs the native bridge in the engine unless one is installed already (tests install

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -15,7 +19,7 @@ using audio_test::Frames;
 
 namespace {
 
-/// The null path: playback state advances with the engine's frames.
+/// The null output: playback state advances with the engine's frames.
 class AudioDeviceSilent : public ::testing::Test {
   protected:
     core::Engine engine;
@@ -26,21 +30,41 @@ class AudioDeviceSilent : public ::testing::Test {
     }
 };
 
-/// The real mixer on SDL's dummy driver. Sounds end in wall-clock time there, so these tests
-/// use loops and clips far longer than any test run.
-class AudioDeviceMixer : public ::testing::Test {
+/// The mixer behind the device, read through a null output the test pulls frames from.
+class AudioDeviceMixing : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     core::Engine engine;
     AudioDevice& device = engine.System<AudioDevice>();
+    audio::NullAudioOutput* output = nullptr;
     void SetUp() override {
         engine.GetLog().SetEchoToStderr(false);
-        device.Open();
-        if (device.GetMode() != AudioDevice::Mode::Mixer) {
-            GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        auto null = std::make_unique<audio::NullAudioOutput>();
+        output = null.get();
+        device.SetOutput(std::move(null));
+    }
+    /// The left and right samples of the next `frames` frames.
+    std::pair<std::vector<int>, std::vector<int>> Pull(int frames) {
+        const std::vector<std::int16_t> mixed = output->Pull(frames);
+        std::pair<std::vector<int>, std::vector<int>> sides;
+        for (std::size_t i = 0; i < mixed.size(); i += 2) {
+            sides.first.push_back(mixed[i]);
+            sides.second.push_back(mixed[i + 1]);
         }
+        return sides;
     }
 };
+
+/// An output whose device is missing.
+class MissingOutput final : public audio::AudioOutput {
+  public:
+    Opened Open(audio::Mixer&) override { return {.ok = false, .error = "no card", .driver = {}}; }
+    void Close() override {}
+    bool IsSilent() const override { return false; }
+};
+
+std::vector<int> Repeated(int value, int count) {
+    return std::vector<int>(static_cast<std::size_t>(count), value);
+}
 
 }  // namespace
 
@@ -108,67 +132,107 @@ TEST_F(AudioDeviceSilent, ChannelsGrowWhenAllAreBusyAndSoundsBeyondTheCapAreDrop
 }
 
 TEST_F(AudioDeviceSilent, SaysOnceHowItRunsAndWarnsAboutLateOrEmptyRequests) {
-    EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Closed);
+    EXPECT_FALSE(device.IsOpen());
     EXPECT_FALSE(device.Play(nullptr, 1, false));
     device.Play(Clip("a", 0.1), 1, false);
-    EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Null);
+    EXPECT_EQ(device.DriverName(), "null");
     EXPECT_TRUE(device.IsSilent());
     EXPECT_EQ(CountLog(engine, core::LogType::Log, "Audio:"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Log, "silent as requested"), 1);
     EXPECT_EQ(CountLog(engine, core::LogType::Warning, "without a clip"), 1);
 
     device.SetSilent(false);  // too late: the device is open
-    EXPECT_EQ(device.GetMode(), AudioDevice::Mode::Null);
+    device.SetOutput(std::make_unique<MissingOutput>());
+    EXPECT_EQ(device.DriverName(), "null");
     EXPECT_EQ(CountLog(engine, core::LogType::Warning, "SetSilent"), 1);
+    EXPECT_EQ(CountLog(engine, core::LogType::Warning, "SetOutput"), 1);
 }
 
-TEST_F(AudioDeviceMixer, OpensOnTheDummyDriverAndSaysSo) {
-    EXPECT_EQ(device.DriverName(), "dummy");
-    EXPECT_TRUE(device.IsSilent());
-    EXPECT_EQ(device.ChannelCount(), AudioDevice::kInitialChannels);
-    EXPECT_EQ(CountLog(engine, core::LogType::Log, "'dummy' driver"), 1);
+TEST(AudioDeviceOutput, WithoutAnOutputOrWhenItCannotOpenTheNullOutputPlaysAndTheLogSaysWhy) {
+    for (const bool missing : {false, true}) {
+        core::Engine engine;
+        engine.GetLog().SetEchoToStderr(false);
+        auto& device = engine.System<AudioDevice>();
+        if (missing) {
+            device.SetOutput(std::make_unique<MissingOutput>());
+        }
+        const auto voice = device.Play(Clip("a", 0.1), 1, false);
+        EXPECT_TRUE(device.IsPlaying(voice)) << missing;
+        EXPECT_EQ(device.DriverName(), "null");
+        EXPECT_TRUE(device.IsSilent());
+        EXPECT_EQ(CountLog(engine, core::LogType::Log, "Audio:"), 1);
+        EXPECT_EQ(
+            CountLog(engine, core::LogType::Log, missing ? "(no card)" : "no output was given"), 1);
+        Frames(engine, 7);
+        EXPECT_FALSE(device.IsActive(voice)) << missing;
+    }
 }
 
-TEST_F(AudioDeviceMixer, OverlappingSoundsPlayAndVolumePauseAndStopReachTheMixer) {
-    // A clip at another rate and in stereo is converted for the output.
-    const auto stereo =
-        audio::AudioClip::FromFloat("stereo", std::vector<float>(22050 * 2 * 30, 0.05f), 2, 22050);
-    const auto loop = device.Play(audio_test::Clip("loop", 0.5), 0.25f, true);
-    const auto a = device.Play(audio_test::Clip("a", 30), 1, false);
-    const auto b = device.Play(stereo, 0.5f, false);
-    ASSERT_TRUE(loop && a && b);
-    EXPECT_TRUE(device.IsPlaying(loop) && device.IsPlaying(a) && device.IsPlaying(b));
-    EXPECT_EQ(audio::Mixer::Get().Playing(-1), 3);
-    EXPECT_NEAR(device.ChannelVolume(loop), 0.25f, 1.f / 128);
-    EXPECT_NEAR(device.ChannelVolume(b), 0.5f, 1.f / 128);
+TEST_F(AudioDeviceMixing, SoundsAddUpAtTheirVolumesMonoOnBothSidesAndTheSumClamps) {
+    device.Play(audio::AudioClip::FromInt16("mono", {1638, 1638, 1638, 1638}, 1, 48000), 0.5f,
+                false);
+    device.Play(audio::AudioClip::FromInt16(
+                    "stereo", {1000, -2000, 1000, -2000, 1000, -2000, 1000, -2000}, 2, 48000),
+                1, false);
+    auto [left, right] = Pull(4);
+    EXPECT_EQ(left, Repeated(819 + 1000, 4));
+    EXPECT_EQ(right, Repeated(819 - 2000, 4));
+    // Both ended with their last frame: silence follows.
+    EXPECT_EQ(device.ActiveVoiceCount(), 0);
+    EXPECT_EQ(Pull(2).first, Repeated(0, 2));
 
-    device.SetVolume(loop, 0.75f);
-    EXPECT_NEAR(device.ChannelVolume(loop), 0.75f, 1.f / 128);
-
-    device.Pause(a);
-    EXPECT_TRUE(device.IsPaused(a));
-    EXPECT_EQ(audio::Mixer::Get().Paused(-1), 1);
-    device.Resume(a);
-    EXPECT_EQ(audio::Mixer::Get().Paused(-1), 0);
-
-    device.Stop(b);
-    EXPECT_FALSE(device.IsActive(b));
-    EXPECT_EQ(audio::Mixer::Get().Playing(-1), 2);
-    Frames(engine, 3);
-    EXPECT_TRUE(device.IsPlaying(loop) && device.IsPlaying(a));
+    const auto loud = audio::AudioClip::FromInt16("loud", {30000, -30000}, 2, 48000);
+    device.Play(loud, 1, true);
+    device.Play(loud, 1, true);
+    std::tie(left, right) = Pull(3);
+    EXPECT_EQ(left, Repeated(32767, 3));
+    EXPECT_EQ(right, Repeated(-32768, 3));
 }
 
-TEST_F(AudioDeviceMixer, AnotherEngineOnTheSameMixerKeepsToItsOwnChannels) {
-    const auto mine = device.Play(audio_test::Clip("mine", 0.5), 1, true);
-    {
-        core::Engine other;
-        other.GetLog().SetEchoToStderr(false);
-        auto& otherDevice = other.System<AudioDevice>();
-        const auto theirs = otherDevice.Play(audio_test::Clip("theirs", 0.5), 1, true);
-        ASSERT_EQ(otherDevice.GetMode(), AudioDevice::Mode::Mixer);
-        EXPECT_TRUE(otherDevice.IsPlaying(theirs));
-        otherDevice.StopAll();
-        EXPECT_EQ(audio::Mixer::Get().Playing(-1), 1);
-    }  // closing it halts its channels only, and leaves the mixer open
-    EXPECT_TRUE(device.IsPlaying(mine));
-    EXPECT_EQ(audio::Mixer::Get().Playing(-1), 1);
+TEST_F(AudioDeviceMixing, ALoopWrapsPauseHoldsItsPlaceAndStopSilencesAtOnce) {
+    std::vector<std::int16_t> ramp;
+    for (int i = 1; i <= 100; ++i) {
+        ramp.push_back(static_cast<std::int16_t>(i));
+    }
+    const auto loop = device.Play(audio::AudioClip::FromInt16("ramp", ramp, 1, 48000), 1, true);
+    std::vector<int> expected;
+    for (int f = 0; f < 250; ++f) {
+        expected.push_back(f % 100 + 1);
+    }
+    EXPECT_EQ(Pull(250).first, expected);
+
+    device.Pause(loop);
+    EXPECT_EQ(Pull(10).first, Repeated(0, 10));
+    device.Resume(loop);
+    EXPECT_EQ(Pull(1).first, std::vector<int>{51});  // where it was paused
+    device.SetVolume(loop, 0.5f);
+    EXPECT_EQ(Pull(1).first, std::vector<int>{26});  // 52 at half volume
+    device.Stop(loop);
+    EXPECT_EQ(Pull(5).first, Repeated(0, 5));
+}
+
+TEST_F(AudioDeviceMixing, TheEnginesFramesMoveTheMixerOnAsPullingWould) {
+    std::vector<std::int16_t> ramp;
+    for (int i = 1; i <= 1000; ++i) {
+        ramp.push_back(static_cast<std::int16_t>(i));
+    }
+    device.Play(audio::AudioClip::FromInt16("ramp", ramp, 1, 48000), 1, true);
+    engine.Step(0.01f);  // 480 frames
+    EXPECT_EQ(Pull(1).first, std::vector<int>{481});
+    for (int i = 0; i < 3; ++i) {
+        engine.Step(1.f / 60);  // 800 frames each
+    }
+    EXPECT_EQ(Pull(1).first, std::vector<int>{(482 + 2400 - 1) % 1000 + 1});
+}
+
+TEST_F(AudioDeviceMixing, AClipAtAnotherRateIsConvertedOnceAndLastsAsLongAtTheMixersRate) {
+    // 0.1 s at 24 kHz: 4800 frames at 48 kHz.
+    const auto clip =
+        audio::AudioClip::FromInt16("slow", std::vector<std::int16_t>(2400, 1200), 1, 24000);
+    const auto first = device.Play(clip, 1, false);
+    EXPECT_EQ(Pull(4800).first, Repeated(1200, 4800));
+    EXPECT_FALSE(device.IsActive(first));
+    const auto second = device.Play(clip, 1, false);  // from the converted copy
+    EXPECT_EQ(Pull(4800).second, Repeated(1200, 4800));
+    EXPECT_FALSE(device.IsActive(second));
 }
