@@ -15,6 +15,10 @@ class AnimationController {
     /// Starts every close animation at once and completes when all have ended (at once when
     /// there is none). The task does not touch the screen after it started the animations.
     engine::async::Task<> TryPerformCloseAnimation(ScreenView& screenView) const;
+
+    /// The same for an object that is no screen (an overlay such as the help card).
+    void TryPerformOpenAnimation(engine::scene::SceneObject& object) const;
+    engine::async::Task<> TryPerformCloseAnimation(engine::scene::SceneObject& object) const;
 };
 
 }  // namespace gridlet::screens

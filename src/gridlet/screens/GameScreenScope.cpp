@@ -13,6 +13,7 @@
 #include "gridlet/screens/GameOverStatusObserver.h"
 #include "gridlet/screens/GameScreenRegistrations.h"
 #include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/UniversalGameScreen.h"
@@ -58,10 +59,14 @@ void BuildKeyboardPlay(ContainerBuilder& builder) {
         .RegisterFactory<interaction::KeyboardFocus>(
             [](engine::di::Resolver& resolver) {
                 ScreenService* screens = &resolver.Resolve<ScreenService>();
+                // Application-wide, like the screen service: it outlives this scope.
+                HelpCardService* help = resolver.TryResolve<HelpCardService>();
                 engine::scene::Weak<UniversalGameScreen> game(
                     &resolver.Resolve<UniversalGameScreen>());
-                return interaction::KeyboardFocus{
-                    [screens, game] { return game && screens->TopOpenScreen() == game.Get(); }};
+                return interaction::KeyboardFocus{[screens, help, game] {
+                    return game && screens->TopOpenScreen() == game.Get() &&
+                           (help == nullptr || !help->IsOpen());
+                }};
             },
             Lifetime::Scoped)
         .AsSelf();

@@ -7,6 +7,7 @@
 #include "gridlet/analytics/ObserverRegistrations.h"
 #include "gridlet/audio/GamePlayAudio.h"
 #include "gridlet/content/DialogTemplates.h"
+#include "gridlet/content/HelpCardTemplate.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
@@ -15,6 +16,7 @@
 #include "gridlet/platform/ExceptionHandler.h"
 #include "gridlet/platform/NativeBridge.h"
 #include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/RootContainer.h"
 #include "gridlet/screens/ScreenProvider.h"
@@ -63,6 +65,13 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     builder.RegisterInstance(std::make_shared<persistence::SettingDataPreferences>(Store()))
         .As<persistence::ISettingsData>();
     builder.RegisterComponentInHierarchy<ScreenProvider>().AsSelf();
+    builder
+        .RegisterInstance(std::make_shared<HelpCardSetup>(
+            HelpCardSetup{content::HelpCardTemplate(),
+                          engine::scene::Weak<engine::scene::SceneObject>(&GetObject()),
+                          Store().FilePath().parent_path()}))
+        .AsSelf();
+    builder.RegisterEntryPoint<HelpCardService, const HelpCardSetup&>().AsSelf();
     builder.RegisterComponentInHierarchy<RootContainerController>().AsSelf();
     builder.RegisterInstance(std::make_shared<platform::NativeBridge>()).AsSelf();
     builder.RegisterInstance(std::make_shared<GamesEventsHolder>()).AsSelf();

@@ -1,0 +1,149 @@
+#include "gridlet/screens/HelpCard.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/app/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "gridlet/screens/AnimationController.h"
+
+namespace gridlet::screens {
+
+using engine::app::Key;
+
+HelpCardTexts HelpCardText() {
+    return {
+        "How to play",
+        "Drag a shape from the panel onto the board, or choose it with the keys below. It fits "
+        "where every block lands on an empty cell. A full row or column clears. A drop scores a "
+        "point per block; lines score more, and more again in a streak of moves that clear. "
+        "When the three shapes are used up, three new ones come. The holder keeps one shape "
+        "for later. The game ends when no shape fits anywhere. It is saved after every move.",
+        "Keys",
+        {
+            {"1  2  3", "choose a shape"},
+            {"4  or  H", "choose the held shape"},
+            {"Tab  Shift+Tab", "next, previous shape"},
+            {"arrows", "move it on the board"},
+            {"Enter  or  Space", "drop it"},
+            {"S", "park it in the holder"},
+            {"Escape", "put it back"},
+            {"?  or  F2", "show a move that fits"},
+            {"F1", "this card"},
+            {"F11", "full screen"},
+            {"Ctrl+Q", "quit"},
+        },
+        "Your game, best score and settings are kept in",
+        "F1 or Escape closes this card",
+    };
+}
+
+HelpCard::HelpCard(Parts parts) : _parts(parts) {
+    if (parts.closeButton == nullptr || parts.dataDirectoryLabel == nullptr) {
+        throw std::invalid_argument(
+            "HelpCard needs its close button and the label of the data directory; the template "
+            "left one out.");
+    }
+}
+
+void HelpCard::Install(const std::filesystem::path& dataDirectory, std::function<void()> onClose) {
+    _parts.dataDirectoryLabel->SetText(dataDirectory.string());
+    _onClose = _parts.closeButton->OnClick().Connect(std::move(onClose));
+}
+
+void HelpCard::OnDisable() {
+    _onClose.Reset();
+}
+
+HelpCardService::HelpCardService(const HelpCardSetup& setup) : _setup(setup) {
+    if (!_setup.card.IsValid() || !_setup.card.RootIs<HelpCard>()) {
+        throw std::invalid_argument(
+            "HelpCardService needs a template made with Template::Make<HelpCard>.");
+    }
+}
+
+HelpCardService::~HelpCardService() {
+    Dispose();
+}
+
+void HelpCardService::Start() {
+    if (_engine != nullptr || _work.Ended()) {
+        return;
+    }
+    _engine = &engine::core::Engine::Current();
+    auto& input = _engine->System<engine::app::Input>();
+    // Added before any game screen's key hooks (the application scope starts first), so with
+    // the card open Escape closes it and nothing else.
+    _hook =
+        _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
+            if (input.GetKeyDown(Key::F1)) {
+                input.ConsumeKeyDown(Key::F1);
+                Toggle();
+            } else if (IsOpen() && input.GetKeyDown(Key::Escape)) {
+                input.ConsumeKeyDown(Key::Escape);
+                Close();
+            }
+        });
+}
+
+void HelpCardService::Dispose() {
+    if (_engine != nullptr) {
+        _engine->RemoveHook(_hook);
+        _engine = nullptr;
+    }
+    _work.End();
+    _closing.push_back(std::exchange(_open, {}));
+    for (const auto& card : std::exchange(_closing, {})) {
+        if (HelpCard* alive = card.Get()) {
+            alive->GetScene().Destroy(&alive->GetObject());
+        }
+    }
+}
+
+void HelpCardService::Toggle() {
+    if (IsOpen()) {
+        Close();
+    } else {
+        Open();
+    }
+}
+
+void HelpCardService::Open() {
+    engine::scene::SceneObject* parent = _setup.parent.Get();
+    if (IsOpen() || parent == nullptr || _work.Ended()) {
+        return;
+    }
+    HelpCard* card = _setup.card.Instantiate<HelpCard>(parent->GetScene(), parent);
+    _open = card;
+    // A card that is already sliding out closes nothing more.
+    card->Install(_setup.dataDirectory, [this, self = engine::scene::Weak<HelpCard>(card)] {
+        if (self && _open.Get() == self.Get()) {
+            Close();
+        }
+    });
+    AnimationController().TryPerformOpenAnimation(card->GetObject());
+}
+
+void HelpCardService::Close() {
+    HelpCard* card = _open.Get();
+    if (card == nullptr) {
+        return;
+    }
+    _open = nullptr;
+    std::erase_if(_closing, [](const auto& closing) { return closing.Expired(); });
+    _closing.emplace_back(card);
+    _work.Spawn(CloseAsync(engine::scene::Weak<HelpCard>(card)));
+}
+
+engine::async::Task<> HelpCardService::CloseAsync(engine::scene::Weak<HelpCard> card) {
+    if (HelpCard* alive = card.Get()) {
+        co_await AnimationController().TryPerformCloseAnimation(alive->GetObject());
+    }
+    if (HelpCard* alive = card.Get()) {
+        alive->GetScene().Destroy(&alive->GetObject());
+    }
+}
+
+}  // namespace gridlet::screens
