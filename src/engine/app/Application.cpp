@@ -182,6 +182,12 @@ void Application::HandleEvent(const WindowEvent& event) {
             down ? input.KeyDown(*event.key) : input.KeyUp(*event.key);
             break;
         }
+        case Type::PadDown:
+            engine.System<Input>().PadDown(event.pad);
+            break;
+        case Type::PadUp:
+            engine.System<Input>().PadUp(event.pad);
+            break;
         default:
             break;
     }
@@ -240,9 +246,13 @@ double Application::SecondsUntilNeeded() const {
         tweens != nullptr && tweens->ActiveCount() > 0) {
         return 0;
     }
+    // A held controller button repeats in frame time: frames must come for it.
+    const auto* input = _engine->FindSystem<Input>();
+    const double repeat =
+        input != nullptr ? input->SecondsUntilPadRepeat() : std::numeric_limits<double>::infinity();
     const auto* scheduler = _engine->FindSystem<async::Scheduler>();
-    return scheduler != nullptr ? scheduler->SecondsUntilDue()
-                                : std::numeric_limits<double>::infinity();
+    return std::min(repeat, scheduler != nullptr ? scheduler->SecondsUntilDue()
+                                                 : std::numeric_limits<double>::infinity());
 }
 
 bool Application::AmbientMotionOnly() const {

@@ -1,5 +1,8 @@
 #include "engine/app/Input.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine::app {
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -81,6 +84,56 @@ std::string KnownKeyNames() {
     return names;
 }
 
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+        if (name == PadButtonName(static_cast<PadButton>(i))) {
+            return static_cast<PadButton>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+const char* PadButtonName(PadButton button) {
+    switch (button) {
+        case PadButton::A:
+            return "a";
+        case PadButton::B:
+            return "b";
+        case PadButton::X:
+            return "x";
+        case PadButton::Y:
+            return "y";
+        case PadButton::Up:
+            return "up";
+        case PadButton::Down:
+            return "down";
+        case PadButton::Left:
+            return "left";
+        case PadButton::Right:
+            return "right";
+        case PadButton::LeftShoulder:
+            return "leftshoulder";
+        case PadButton::RightShoulder:
+            return "rightshoulder";
+        case PadButton::Start:
+            return "start";
+        case PadButton::Back:
+            return "back";
+        case PadButton::Count:
+            break;
+    }
+    return "?";
+}
+
+std::string KnownPadButtonNames() {
+    std::string names;
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+        names += i == 0 ? "" : ", ";
+        names += PadButtonName(static_cast<PadButton>(i));
+    }
+    return names;
+}
+
 Input::Input(core::Engine& engine)
     : _engine(engine),
       _hook(engine.AddHook(core::Phase::Input, order::kKeyInput, [this] { ApplyQueued(); })) {}
@@ -101,7 +154,59 @@ void Input::KeyRepeat(Key key) {
     _queued.push_back({key, ChangeKind::Repeat});
 }
 
+void Input::PadDown(PadButton button) {
+    _padQueued.push_back({button, true});
+}
+
+void Input::PadUp(PadButton button) {
+    _padQueued.push_back({button, false});
+}
+
+double Input::SecondsUntilPadRepeat() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < kPadCount; ++i) {
+        if (_padHeld[i]) {
+            soonest = std::min(soonest, std::max(0.0, _padNextRepeat[i] - _padHeldFor[i]));
+        }
+    }
+    return soonest;
+}
+
+void Input::ApplyPad() {
+    const double dt = _engine.GetTime().UnscaledDeltaTime();
+    for (int i = 0; i < kPadCount; ++i) {
+        _padDown[i] = false;
+        _padUp[i] = false;
+        _padRepeated[i] = false;
+        if (!_padHeld[i]) {
+            continue;
+        }
+        _padHeldFor[i] += dt;
+        if (_padHeldFor[i] >= _padNextRepeat[i]) {
+            // One repeat a frame at most: a long frame does not jump several cells.
+            _padRepeated[i] = true;
+            while (_padNextRepeat[i] <= _padHeldFor[i]) {
+                _padNextRepeat[i] += kPadRepeatInterval;
+            }
+        }
+    }
+    for (const PadChange& change : _padQueued) {
+        const int i = Index(change.button);
+        if (change.down && !_padHeld[i]) {
+            _padDown[i] = true;
+            _padHeld[i] = true;
+            _padHeldFor[i] = 0;
+            _padNextRepeat[i] = kPadRepeatDelay;
+        } else if (!change.down && _padHeld[i]) {
+            _padUp[i] = true;
+            _padHeld[i] = false;
+        }
+    }
+    _padQueued.clear();
+}
+
 void Input::ApplyQueued() {
+    ApplyPad();
     for (int i = 0; i < kCount; ++i) {
         _down[i] = false;
         _up[i] = false;

@@ -44,15 +44,41 @@ const char* KeyName(Key key);
 /// Every name KeyFromName knows, for messages.
 std::string KnownKeyNames();
 
+/// The buttons of a game controller the game reads, by their place on the common layout (A at
+/// the bottom, Y at the top). The back end turns the left stick into the d-pad's directions.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Up,
+    Down,
+    Left,
+    Right,
+    LeftShoulder,
+    RightShoulder,
+    Start,
+    Back,
+    Count
+};
+
+/// Maps a script's button name ("a", "up", "leftshoulder", "start", …) to our button.
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+const char* PadButtonName(PadButton button);
+/// Every name PadButtonFromName knows, for messages.
+std::string KnownPadButtonNames();
+
 namespace order {
 using namespace core::order;
 /// Key state is settled before the pointer is dispatched, so that handlers see this frame's keys.
 constexpr int kKeyInput = core::order::kEventSystem - 1;
 }  // namespace order
 
-/// Key state per frame, as an engine system (`engine.System<app::Input>()`). Presses and
-/// releases queued between frames take effect in the next input phase and last that one frame:
-/// a key pressed and released between two frames still reads "went down" in the next one.
+/// Key and controller button state per frame, as an engine system (`engine.System<app::Input>()`).
+/// Presses and releases queued between frames take effect in the next input phase and last that
+/// one frame: a key pressed and released between two frames still reads "went down" in the next
+/// one. Controllers send no auto-repeat of their own: a held pad button repeats here, in frame
+/// time, after kPadRepeatDelay and then every kPadRepeatInterval.
 class Input {
   public:
     explicit Input(core::Engine& engine);
@@ -81,6 +107,28 @@ class Input {
     /// Held at the end of this frame's input phase.
     bool GetKey(Key key) const { return _held[Index(key)]; }
 
+    static constexpr double kPadRepeatDelay = 0.3;
+    static constexpr double kPadRepeatInterval = 0.1;
+
+    /// Queued like keys.
+    void PadDown(PadButton button);
+    void PadUp(PadButton button);
+    /// Went down during this frame.
+    bool GetPadDown(PadButton button) const { return _padDown[Index(button)]; }
+    /// Went down or repeated during this frame (for buttons that move something).
+    bool GetPadPressed(PadButton button) const {
+        return _padDown[Index(button)] || _padRepeated[Index(button)];
+    }
+    void ConsumePadDown(PadButton button) {
+        _padDown[Index(button)] = false;
+        _padRepeated[Index(button)] = false;
+    }
+    bool GetPadUp(PadButton button) const { return _padUp[Index(button)]; }
+    bool GetPad(PadButton button) const { return _padHeld[Index(button)]; }
+    /// Frame time until a held button repeats next; infinity with none held. The loop keeps
+    /// frames coming for it.
+    double SecondsUntilPadRepeat() const;
+
     /// The event system follows one pointer only; with multi-touch off the window layer
     /// delivers the first finger and drops the others.
     void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
@@ -88,13 +136,20 @@ class Input {
 
   private:
     static constexpr int kCount = static_cast<int>(Key::Count);
+    static constexpr int kPadCount = static_cast<int>(PadButton::Count);
     static int Index(Key key) { return static_cast<int>(key); }
+    static int Index(PadButton button) { return static_cast<int>(button); }
     void ApplyQueued();
+    void ApplyPad();
 
     enum class ChangeKind { Down, Up, Repeat };
     struct Change {
         Key key;
         ChangeKind kind;
+    };
+    struct PadChange {
+        PadButton button;
+        bool down;
     };
     core::Engine& _engine;
     core::Engine::HookId _hook;
@@ -103,6 +158,13 @@ class Input {
     bool _up[kCount] = {};
     bool _repeated[kCount] = {};
     bool _held[kCount] = {};
+    std::vector<PadChange> _padQueued;
+    bool _padDown[kPadCount] = {};
+    bool _padUp[kPadCount] = {};
+    bool _padRepeated[kPadCount] = {};
+    bool _padHeld[kPadCount] = {};
+    double _padHeldFor[kPadCount] = {};
+    double _padNextRepeat[kPadCount] = {};
     bool _multiTouch = false;
 };
 

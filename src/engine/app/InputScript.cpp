@@ -98,7 +98,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
         event.time = *time;
         if (words.size() < 2) {
             throw fail(
-                "missing an event after the time (down, move, up, key, screenshot, dump, quit)");
+                "missing an event after the time (down, move, up, key, pad, screenshot, dump, "
+                "quit)");
         }
         const std::string_view verb = words[1];
         const std::size_t arguments = words.size() - 2;
@@ -149,6 +150,15 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
             }
             event.kind = ScriptEvent::Kind::Key;
             event.key = *key;
+        } else if (verb == "pad") {
+            expectArguments(1, "T pad BUTTON");
+            const std::optional<PadButton> button = PadButtonFromName(words[2]);
+            if (!button) {
+                throw fail("unknown controller button " + Quote(words[2]) +
+                           " (known: " + KnownPadButtonNames() + ")");
+            }
+            event.kind = ScriptEvent::Kind::Pad;
+            event.pad = *button;
         } else if (verb == "screenshot" || verb == "dump") {
             const std::string usage = "T " + std::string(verb) + " FILE";
             expectArguments(1, usage.c_str());
@@ -159,7 +169,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& sourceN
             event.kind = ScriptEvent::Kind::Quit;
         } else {
             throw fail("unknown event " + Quote(verb) +
-                       " (known: down, move, up, key, screenshot, dump, quit)");
+                       " (known: down, move, up, key, pad, screenshot, dump, quit)");
         }
         script._events.push_back(std::move(event));
     }
@@ -242,6 +252,12 @@ void InputScriptPlayer::Fire(const ScriptEvent& event) {
             if (event.shift) {
                 input.KeyUp(Key::Shift);
             }
+            break;
+        }
+        case ScriptEvent::Kind::Pad: {
+            auto& input = _engine.System<Input>();
+            input.PadDown(event.pad);
+            input.PadUp(event.pad);
             break;
         }
         case ScriptEvent::Kind::Screenshot:

@@ -14,11 +14,10 @@
 namespace engine::app {
 
 /// One line of an input script: `T down X Y`, `T move X Y`, `T up X Y`, `T key NAME` (or
-/// `shift+NAME`),
-/// `T screenshot FILE`, `T dump FILE`, `T quit`. Times are seconds of game time since start,
-/// positions world units.
+/// `shift+NAME`), `T pad BUTTON`, `T screenshot FILE`, `T dump FILE`, `T quit`. Times are
+/// seconds of game time since start, positions world units.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Key, Screenshot, Dump, Quit };
+    enum class Kind { Down, Move, Up, Key, Pad, Screenshot, Dump, Quit };
 
     int line = 0;
     double time = 0;
@@ -26,7 +25,8 @@ struct ScriptEvent {
     Vector2 position;  // Down, Move, Up
     Key key = Key::Escape;
     bool shift = false;  // `T key shift+tab`: Shift is held around the press
-    std::string file;    // Screenshot, Dump
+    PadButton pad = PadButton::A;
+    std::string file;  // Screenshot, Dump
 };
 
 /// A bad script line; the message names the source and the line.

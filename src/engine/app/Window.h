@@ -34,15 +34,19 @@ struct WindowEvent {
         PointerMove,  // with the button held
         KeyDown,
         KeyUp,
+        PadDown,  // a controller button, or the left stick leaving its dead zone
+        PadUp,
         Other,
     };
     Type type = Type::Other;
     Vector2 position;  // pointer events: window pixels
     std::optional<Key> key;
+    PadButton pad = PadButton::A;  // PadDown, PadUp
     bool ctrl = false;
     bool repeat = false;  // auto-repeat of a held key
 
-    bool IsPointerOrKey() const { return type >= Type::PointerDown && type <= Type::KeyUp; }
+    /// Pointer, key and controller events: the player's input.
+    bool IsPointerOrKey() const { return type >= Type::PointerDown && type <= Type::PadUp; }
 };
 
 /// The window's size in pixels and how big a pixel is.

@@ -7,6 +7,7 @@
 namespace gridlet::interaction {
 
 using engine::app::Key;
+using engine::app::PadButton;
 
 HintService::HintService(IShapePanel& shapePanel, IShapeHolder& shapeHolder,
                          gameplay::IGameBoard& gameBoard, DragAndDropEngine& dragAndDrop,
@@ -31,11 +32,13 @@ void HintService::Start() {
     auto& input = _engine->System<engine::app::Input>();
     _hook =
         _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
-            if (!input.GetKeyDown(Key::F2) && !input.GetKeyDown(Key::Question)) {
+            if (!input.GetKeyDown(Key::F2) && !input.GetKeyDown(Key::Question) &&
+                !input.GetPadDown(PadButton::Y)) {
                 return;
             }
             input.ConsumeKeyDown(Key::F2);
             input.ConsumeKeyDown(Key::Question);
+            input.ConsumePadDown(PadButton::Y);
             if (_focus.IsActive && !_focus.IsActive()) {
                 return;
             }

@@ -16,9 +16,9 @@
 
 namespace gridlet::interaction {
 
-/// Shows one move that fits (HintSearch chooses it) when the player asks: the `?` key, F2, or
-/// the pause dialog's entry. The move glows on the board and fades after two seconds, or at
-/// the next pick-up; a hint to park the last shape lights the holder instead.
+/// Shows one move that fits (HintSearch chooses it) when the player asks: the `?` key, F2, a
+/// controller's Y, or the pause dialog's entry. The move glows on the board and fades after two
+/// seconds, or at the next pick-up; a hint to park the last shape lights the holder instead.
 class HintService final : public engine::di::IStartable, public engine::di::IDisposable {
   public:
     HintService(IShapePanel& shapePanel, IShapeHolder& shapeHolder, gameplay::IGameBoard& gameBoard,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/app/Input.h"
 #include "gridlet/gameplay/BoardCellContainer.h"
@@ -11,6 +12,7 @@ namespace gridlet::interaction {
 namespace {
 
 using engine::app::Key;
+using engine::app::PadButton;
 
 // Close enough to count as on the spot: far below a pixel.
 constexpr float kOnSpot = 1e-4f;
@@ -123,6 +125,15 @@ void KeyboardShapeDriver::HandleKeys(engine::app::Input& input) {
         }
         return false;
     };
+    // Held directions and shoulders repeat; A, B and X act once a press, so that the A that
+    // took a shape up does not drop it too.
+    auto takePad = [&input](PadButton button, bool repeats) {
+        if (repeats ? input.GetPadPressed(button) : input.GetPadDown(button)) {
+            input.ConsumePadDown(button);
+            return true;
+        }
+        return false;
+    };
     // A scripted Shift+Tab presses and releases Shift within the frame.
     const bool shift = input.GetKey(Key::Shift) || input.GetKeyDown(Key::Shift);
 
@@ -136,28 +147,54 @@ void KeyboardShapeDriver::HandleKeys(engine::app::Input& input) {
         Choose(HOLDER);
     } else if (take(Key::Tab)) {
         Cycle(shift);
+    } else if (takePad(PadButton::LeftShoulder, true)) {
+        Cycle(true);
+    } else if (takePad(PadButton::RightShoulder, true)) {
+        Cycle(false);
+    } else if (!IsHolding()) {
+        // With nothing chosen, a fresh press of A or the d-pad takes up a shape (Left the last,
+        // the others the first); the next presses move it. A stick still held after a drop
+        // takes up nothing.
+        if (takePad(PadButton::Left, false)) {
+            Cycle(true);
+        } else if (takePad(PadButton::A, false) || takePad(PadButton::Right, false) ||
+                   takePad(PadButton::Up, false) || takePad(PadButton::Down, false)) {
+            Cycle(false);
+        }
     }
     if (!IsHolding()) {
         return;
     }
-    if (take(Key::Escape)) {
+    const bool escape = take(Key::Escape);
+    const bool padBack = takePad(PadButton::B, false);
+    if (escape || padBack) {
         PutBack();
         return;
     }
     int rows = 0;
     int columns = 0;
-    rows += take(Key::Down) ? 1 : 0;
-    rows -= take(Key::Up) ? 1 : 0;
-    columns += take(Key::Right) ? 1 : 0;
-    columns -= take(Key::Left) ? 1 : 0;
+    for (auto [key, button, dRow, dColumn] :
+         {std::tuple{Key::Down, PadButton::Down, 1, 0}, std::tuple{Key::Up, PadButton::Up, -1, 0},
+          std::tuple{Key::Right, PadButton::Right, 0, 1},
+          std::tuple{Key::Left, PadButton::Left, 0, -1}}) {
+        const bool byKey = take(key);
+        const bool byPad = takePad(button, true);
+        if (byKey || byPad) {
+            rows += dRow;
+            columns += dColumn;
+        }
+    }
     if (rows != 0 || columns != 0) {
         MoveGhost(rows, columns);
     }
     const bool drop = take(Key::Enter);
     const bool dropBySpace = take(Key::Space);
-    if (drop || dropBySpace) {
+    const bool dropByPad = takePad(PadButton::A, false);
+    const bool park = take(Key::S);
+    const bool parkByPad = takePad(PadButton::X, false);
+    if (drop || dropBySpace || dropByPad) {
         DropHere();
-    } else if (take(Key::S)) {
+    } else if (park || parkByPad) {
         Park();
     } else {
         // The shape zooms for a while after it is lifted: keep its first block on the ghost.

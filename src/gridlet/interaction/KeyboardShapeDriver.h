@@ -31,6 +31,11 @@ struct KeyboardFocus {
 /// the chosen shape over the board one cell at a time (the board shows its usual preview);
 /// Enter or Space drops it where it fits, S parks it in the holder, Escape puts it back.
 ///
+/// A game controller plays the same way: the d-pad (or the left stick) moves the ghost, A drops,
+/// X parks, B puts back, the shoulders cycle (left backwards). With nothing chosen, a press of A
+/// or the d-pad takes up a shape (Left the last one, the rest the first), and B stays the back
+/// key.
+///
 /// The ghost is the place of the shape's mask rectangle: its top-left cell may be any cell from
 /// which the whole rectangle lies on the board, so every placement is one arrow step from its
 /// neighbours and every cell can be reached. A drop where the shape does not fit is refused and

@@ -34,8 +34,10 @@ void GameBootStrap::Install() {
 }
 
 void BackPressNotifierService::Tick() {
-    if (engine::core::Engine::Current().System<engine::app::Input>().GetKeyDown(
-            engine::app::Key::Escape)) {
+    // A controller's B (what is left of it once a chosen shape went back) and its Back button.
+    const auto& input = engine::core::Engine::Current().System<engine::app::Input>();
+    if (input.GetKeyDown(engine::app::Key::Escape) || input.GetPadDown(engine::app::PadButton::B) ||
+        input.GetPadDown(engine::app::PadButton::Back)) {
         OnBackPressed.Invoke();
     }
 }

@@ -60,6 +60,32 @@ TEST(InputScriptParser, KeysMayHoldShift) {
     EXPECT_THROW(InputScript::Parse("0 key shift+"), InputScriptError);
 }
 
+TEST(InputScriptParser, PadLinesPressAControllerButtonForOneFrame) {
+    const InputScript script = InputScript::Parse("0.1 pad a\n0.2 pad rightshoulder\n");
+    ASSERT_EQ(script.Events().size(), 2u);
+    EXPECT_EQ(script.Events()[0].kind, Kind::Pad);
+    EXPECT_EQ(script.Events()[0].pad, PadButton::A);
+    EXPECT_EQ(script.Events()[1].pad, PadButton::RightShoulder);
+
+    Engine engine;
+    InputScriptPlayer player(engine, script, {});
+    std::vector<std::string> seen;
+    engine.AddHook(Phase::Update, 0, [&] {
+        const Input& input = engine.System<Input>();
+        for (PadButton b : {PadButton::A, PadButton::RightShoulder}) {
+            if (input.GetPadDown(b)) {
+                seen.push_back(std::string(PadButtonName(b)) + "@" +
+                               std::to_string(engine.GetTime().FrameCount()));
+            }
+            EXPECT_FALSE(input.GetPad(b)) << "released in the same frame";
+        }
+    });
+    for (int frame = 0; frame < 4; ++frame) {
+        engine.Step(0.1f);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a@1", "rightshoulder@2"}));
+}
+
 TEST(InputScriptParser, BadLinesNameTheirLineNumber) {
     struct Case {
         const char* text;
@@ -78,6 +104,9 @@ TEST(InputScriptParser, BadLinesNameTheirLineNumber) {
         {"1 down 0 1e999", 1, "two numbers"},
         {"1 key", 1, "expected `T key NAME`"},
         {"1 key tabulator", 1, "unknown key 'tabulator'"},
+        {"1 pad", 1, "expected `T pad BUTTON`"},
+        {"1 pad a b", 1, "expected `T pad BUTTON`"},
+        {"1 pad start\n2 pad z", 2, "unknown controller button 'z' (known: a, b, x, y, up"},
         {"1 screenshot", 1, "expected `T screenshot FILE`"},
         {"1 quit now", 1, "expected `T quit`"},
         {"2 quit\n1 quit", 2, "time order"},

@@ -12,6 +12,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/backend/render/Renderer.h"
+#include "engine/backend/window/SdlGamepads.h"
 #include "engine/core/Log.h"
 
 namespace engine::backend::window {
@@ -144,6 +145,7 @@ std::optional<app::Key> KeyFromSdl(int sdlKeycode, int sdlModifiers) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    _gamepads.reset();
     _renderer.reset();
     if (_sdlRenderer != nullptr) {
         SDL_DestroyRenderer(_sdlRenderer);
@@ -161,6 +163,20 @@ void SdlWindow::Open(const app::ApplicationConfig& config, core::Log& log) {
     _headless = config.headless;
     InitSdl(config);
     CreateWindowAndRenderer(config);
+    if (!config.headless) {
+        StartGamepads();
+    }
+}
+
+void SdlWindow::StartGamepads() {
+    _gamepads = std::make_unique<SdlGamepads>(*_log);
+    if (!_gamepads->Start()) {
+        _gamepads.reset();  // played without controllers; the log says why
+    }
+}
+
+std::optional<app::WindowEvent> SdlWindow::PendingPadEvent() {
+    return _gamepads != nullptr ? _gamepads->Next() : std::nullopt;
 }
 
 void SdlWindow::InitSdl(const app::ApplicationConfig& config) {
@@ -351,6 +367,9 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event, float pixelsPerScr
 }
 
 app::WindowEvent SdlWindow::Translate(const SDL_Event& event) {
+    if (_gamepads != nullptr && _gamepads->Handle(event)) {
+        return PendingPadEvent().value_or(app::WindowEvent{});
+    }
     app::WindowEvent out = Translate(event, _pixelsPerScreenCoordinate);
     if (out.type == app::WindowEvent::Type::Resized) {
         _pixelsPerScreenCoordinate = Metrics().pixelsPerScreenCoordinate;
@@ -366,6 +385,9 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event) {
 }
 
 std::optional<app::WindowEvent> SdlWindow::Poll() {
+    if (std::optional<app::WindowEvent> pad = PendingPadEvent()) {
+        return pad;
+    }
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
         return std::nullopt;
@@ -374,6 +396,9 @@ std::optional<app::WindowEvent> SdlWindow::Poll() {
 }
 
 std::optional<app::WindowEvent> SdlWindow::Wait(std::optional<double> seconds) {
+    if (std::optional<app::WindowEvent> pad = PendingPadEvent()) {
+        return pad;
+    }
     SDL_Event event;
     int got = 0;
     if (seconds) {

@@ -18,12 +18,16 @@ class Renderer;
 
 namespace engine::backend::window {
 
+class SdlGamepads;
+
 /// Maps an SDL key code (with its modifier state) to our key; nullopt for keys the game does
 /// not read.
 std::optional<app::Key> KeyFromSdl(int sdlKeycode, int sdlModifiers = 0);
 
 /// The window, its renderer and its events through SDL. Headless runs use SDL's offscreen video
-/// driver with its software renderer, so that screenshots show what a window would.
+/// driver with its software renderer, so that screenshots show what a window would. Game
+/// controllers' events come with the window's (SdlGamepads); headless runs read none, so that
+/// a controller on the desk cannot play into a scripted run.
 class SdlWindow : public app::Window {
   public:
     SdlWindow();
@@ -57,12 +61,16 @@ class SdlWindow : public app::Window {
     void CreateWindowAndRenderer(const app::ApplicationConfig& config);
     void SetWindowIcon(const std::string& svg);
     app::WindowEvent Translate(const SDL_Event& event);
+    void StartGamepads();
+    /// A controller's event waiting to be read.
+    std::optional<app::WindowEvent> PendingPadEvent();
 
     core::Log* _log = nullptr;
     bool _headless = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<render::Renderer> _renderer;
+    std::unique_ptr<SdlGamepads> _gamepads;
     std::string _rendererName;
     bool _sdlInitialised = false;
     float _pixelsPerScreenCoordinate = 1;
