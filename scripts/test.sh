@@ -11,11 +11,11 @@ echo "== format"
   xargs -0 clang-format --dry-run -Werror)
 
 echo "== normal build"
-"$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIDLET_WERROR=ON
 (cd "$root/build-test" && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGRIDLET_SANITIZE=ON -DGRIDLET_BENCH=OFF
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DGRIDLET_SANITIZE=ON -DGRIDLET_BENCH=OFF -DGRIDLET_WERROR=ON
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 
 # A minute of random input for each reader of outside data (GRIDLET_FUZZ_SECONDS=0 skips it).

@@ -12,12 +12,12 @@ using namespace engine::scene;
 namespace {
 
 struct Marker : Component {
-    explicit Marker(std::string tag = {}) : tag(std::move(tag)) {}
+    explicit Marker(std::string name = {}) : tag(std::move(name)) {}
     std::string tag;
 };
 
 struct Recorder : Component {
-    explicit Recorder(std::vector<std::string>* log) : log(log) {}
+    explicit Recorder(std::vector<std::string>* sink) : log(sink) {}
     std::vector<std::string>* log;
     void Awake() override { log->push_back(GetObject().Name() + ":awake"); }
     void OnEnable() override { log->push_back(GetObject().Name() + ":enable"); }

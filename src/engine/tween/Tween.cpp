@@ -184,7 +184,7 @@ void TweenCore::NotifyEnd(EndReason reason) {
     // Listeners only flag their waits; they cannot add more listeners to an ended tween.
     auto listeners = std::move(_endListeners);
     _endListeners.clear();
-    for (auto& [id, listener] : listeners) {
+    for (auto& [listenerId, listener] : listeners) {
         if (listener) {
             listener(reason);
         }
@@ -203,13 +203,14 @@ std::uint64_t TweenCore::AddEndListener(EndListener listener) {
     if (!IsActive() || !listener) {
         return 0;
     }
-    const std::uint64_t id = _nextListener++;
-    _endListeners.emplace_back(id, std::move(listener));
-    return id;
+    const std::uint64_t listenerId = _nextListener++;
+    _endListeners.emplace_back(listenerId, std::move(listener));
+    return listenerId;
 }
 
-void TweenCore::RemoveEndListener(std::uint64_t id) {
-    std::erase_if(_endListeners, [id](const auto& entry) { return entry.first == id; });
+void TweenCore::RemoveEndListener(std::uint64_t listenerId) {
+    std::erase_if(_endListeners,
+                  [listenerId](const auto& entry) { return entry.first == listenerId; });
 }
 
 void TweenCore::Release() {

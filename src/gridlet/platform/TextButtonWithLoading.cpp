@@ -7,11 +7,11 @@
 
 namespace gridlet::platform {
 
-TextButtonWithLoading::TextButtonWithLoading(engine::ui::CanvasGroup* progress,
-                                             engine::ui::CanvasGroup* text,
+TextButtonWithLoading::TextButtonWithLoading(engine::ui::CanvasGroup* progressGroup,
+                                             engine::ui::CanvasGroup* textGroup,
                                              engine::scene::SceneObject* icon)
-    : progress(progress), text(text), _icon(icon) {
-    if (progress == nullptr || text == nullptr || icon == nullptr) {
+    : progress(progressGroup), text(textGroup), _icon(icon) {
+    if (progressGroup == nullptr || textGroup == nullptr || icon == nullptr) {
         throw std::invalid_argument(
             "TextButtonWithLoading needs its progress group, its text group and its icon.");
     }

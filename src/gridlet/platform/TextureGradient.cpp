@@ -34,11 +34,11 @@ engine::Color ColorGradient::Evaluate(float time) const {
     return _keys.back().color;
 }
 
-TextureGradient::TextureGradient(ColorGradient gradient, int resolution)
-    : resolution(resolution), gradient(std::move(gradient)) {
-    if (resolution < 1) {
+TextureGradient::TextureGradient(ColorGradient colors, int texels)
+    : resolution(texels), gradient(std::move(colors)) {
+    if (texels < 1) {
         throw std::invalid_argument("TextureGradient needs a resolution of at least 1 texel, not " +
-                                    std::to_string(resolution) + ".");
+                                    std::to_string(texels) + ".");
     }
 }
 

@@ -22,7 +22,7 @@ struct FrameGuard {
 
 /// Runs a function in its component update.
 struct Updater : scene::Component {
-    explicit Updater(std::function<void()> f) : f(std::move(f)) {}
+    explicit Updater(std::function<void()> update) : f(std::move(update)) {}
     std::function<void()> f;
     void Update() override { f(); }
 };

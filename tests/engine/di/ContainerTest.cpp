@@ -24,7 +24,7 @@ struct ICount {
 };
 
 struct Named : IName, ICount {
-    explicit Named(std::string name = "named") : name(std::move(name)) {}
+    explicit Named(std::string value = "named") : name(std::move(value)) {}
     std::string Name() const override { return name; }
     int Count() const override { return 1; }
     std::string name;
@@ -34,18 +34,18 @@ struct Unregistered {};
 
 // A scoped class whose collaborator comes from the scope that builds it.
 struct Greeter {
-    explicit Greeter(IName& name) : name(name) {}
+    explicit Greeter(IName& named) : name(named) {}
     IName& name;
 };
 
 struct Consumer {
-    Consumer(IName& name, ICount* count, std::vector<IName*> all, Resolver& resolver,
-             std::function<int(int)> twice)
-        : name(name),
-          count(count),
-          all(std::move(all)),
-          resolver(resolver),
-          twice(std::move(twice)) {}
+    Consumer(IName& named, ICount* counted, std::vector<IName*> every, Resolver& resolving,
+             std::function<int(int)> doubling)
+        : name(named),
+          count(counted),
+          all(std::move(every)),
+          resolver(resolving),
+          twice(std::move(doubling)) {}
     IName& name;
     ICount* count;
     std::vector<IName*> all;
@@ -195,7 +195,7 @@ TEST_F(ContainerFixture, ConstructorArgumentsAreResolvedByDeclaredType) {
 
 TEST_F(ContainerFixture, InstancesAreKeptOrBorrowedAndFactoriesRunOncePerLifetime) {
     struct Tracked {
-        explicit Tracked(bool* alive) : alive(alive) { *alive = true; }
+        explicit Tracked(bool* flag) : alive(flag) { *alive = true; }
         ~Tracked() { *alive = false; }
         bool* alive;
     };

@@ -24,7 +24,7 @@ using Log = std::vector<std::string>;
 
 /// An entry point with every step, writing "<step><tag>" to the log.
 struct Steps : IInitializable, IStartable, ITickable, IDisposable {
-    Steps(Log& log, std::string tag) : log(log), tag(std::move(tag)) {}
+    Steps(Log& sink, std::string name) : log(sink), tag(std::move(name)) {}
     void Initialize() override { log.push_back("init" + tag); }
     void Start() override { log.push_back("start" + tag); }
     void Tick() override { log.push_back("tick" + tag); }
@@ -34,18 +34,18 @@ struct Steps : IInitializable, IStartable, ITickable, IDisposable {
 };
 template <int N>
 struct StepsN : Steps {
-    explicit StepsN(Log& log) : Steps(log, std::to_string(N)) {}
+    explicit StepsN(Log& sink) : Steps(sink, std::to_string(N)) {}
 };
 
 /// Not an entry point: disposed because the container built it.
 struct BuiltDisposable : IDisposable {
-    explicit BuiltDisposable(Log& log) : log(log) {}
+    explicit BuiltDisposable(Log& sink) : log(sink) {}
     void Dispose() override { log.push_back("dispose-built"); }
     Log& log;
 };
 
 struct Frames : scene::Component {
-    explicit Frames(Log* log) : log(log) {}
+    explicit Frames(Log* sink) : log(sink) {}
     void Start() override { log->push_back("component-start"); }
     void Update() override { log->push_back("component-update"); }
     Log* log;
@@ -63,10 +63,10 @@ struct IPanel {
 };
 
 struct Panel : scene::Component, IPanel, Injectable<Panel> {
-    explicit Panel(Log* log) : log(log) {}
-    void Build(ISize& size, std::vector<IPanel*> panels) {
+    explicit Panel(Log* sink) : log(sink) {}
+    void Build(ISize& source, std::vector<IPanel*> panels) {
         log->push_back("build");
-        this->size = size.Size();
+        size = source.Size();
         seenPanels = panels.size();
     }
     void Awake() override { log->push_back("awake"); }
@@ -77,9 +77,9 @@ struct Panel : scene::Component, IPanel, Injectable<Panel> {
 
 /// Not registered anywhere: injected because its hierarchy is.
 struct Label : scene::Component, Injectable<Label> {
-    void Construct(ISize& size) {
+    void Construct(ISize& source) {
         ++calls;
-        this->size = size.Size();
+        size = source.Size();
     }
     int calls = 0;
     float size = 0;
@@ -211,7 +211,7 @@ TEST_F(ScopeFixture, ParentScopeEndingDisposesItsLiveChildrenFirst) {
 TEST_F(ScopeFixture, AsyncStartRunsWithTheStartStepsAndItsTokenIsCancelledWhenTheScopeEnds) {
     using Tokens = std::vector<async::CancellationToken>;
     struct Counter : IAsyncStartable {
-        Counter(Log& log, Tokens& tokens) : log(log), tokens(tokens) {}
+        Counter(Log& sink, Tokens& seen) : log(sink), tokens(seen) {}
         async::Task<> StartAsync(async::CancellationToken token) override {
             log.push_back("async");
             tokens.push_back(token);
@@ -304,7 +304,7 @@ TEST_F(ScopeFixture, ComponentRegistrationsSearchTheScopeObjectOrElseTheWholeSce
 
 TEST_F(ScopeFixture, CopyThroughTheContainerInjectsItButLeavesNestedScopesTheirOwn) {
     struct Sizes : ISize {
-        explicit Sizes(float size) : size(size) {}
+        explicit Sizes(float value) : size(value) {}
         float Size() const override { return size; }
         float size;
     };
@@ -336,7 +336,7 @@ TEST_F(ScopeFixture, CopyThroughTheContainerInjectsItButLeavesNestedScopesTheirO
 TEST_F(ScopeFixture, PiecesCopiedBeforeTheBuildAreInjectedBeforeTheirCreationSteps) {
     // Like a game screen: its scope copies its pieces from templates, then wires them.
     struct SpawningScope : LifetimeScope {
-        explicit SpawningScope(Log* log) : log(log) {}
+        explicit SpawningScope(Log* sink) : log(sink) {}
         void BeforeBuild() override {
             const auto piece = scene::Template::Plain(
                 "Piece", [this](SceneObject& root) { root.AddComponent<Panel>(log); });

@@ -26,7 +26,7 @@ struct DragRecorder : scene::Component,
                       IBeginDragHandler,
                       IDragHandler,
                       IEndDragHandler {
-    explicit DragRecorder(Log* log) : log(log) {}
+    explicit DragRecorder(Log* sink) : log(sink) {}
     Log* log;
     std::vector<PointerEventData> events;
     void Note(const char* what, PointerEventData& e) {
@@ -41,7 +41,7 @@ struct DragRecorder : scene::Component,
 };
 
 struct ClickRecorder : scene::Component, IPointerClickHandler {
-    explicit ClickRecorder(Log* log) : log(log) {}
+    explicit ClickRecorder(Log* sink) : log(sink) {}
     Log* log;
     void OnPointerClick(PointerEventData&) override {
         log->push_back(GetObject().Name() + ":click");

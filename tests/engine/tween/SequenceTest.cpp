@@ -20,18 +20,18 @@ class SequenceFixture : public ::testing::Test {
   protected:
     SequenceFixture() { engine.GetLog().SetEchoToStderr(false); }
 
-    Tween Value(Box& box, float end, float duration) {
-        Box* b = &box;
+    Tween Value(Box& target, float end, float duration) {
+        Box* b = &target;
         return To<float>(
                    b, [b] { return b->value; }, [b](float v) { b->value = v; }, end, duration)
             .SetEase(Ease::Linear);
     }
-    /// Steps `frames` frames of 0.1 s and records box.value after each.
-    std::vector<float> Run(const Box& box, int frames) {
+    /// Steps `frames` frames of 0.1 s and records watched.value after each.
+    std::vector<float> Run(const Box& watched, int frames) {
         std::vector<float> values;
         for (int i = 0; i < frames; ++i) {
             engine.Step(0.1f);
-            values.push_back(std::round(box.value * 1000) / 1000);
+            values.push_back(std::round(watched.value * 1000) / 1000);
         }
         return values;
     }

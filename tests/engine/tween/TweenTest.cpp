@@ -22,8 +22,8 @@ class TweenFixture : public ::testing::Test {
     TweenFixture() { engine.GetLog().SetEchoToStderr(false); }
 
     /// Linear float tween of `box.value`.
-    Tween Value(Box& box, float end, float duration) {
-        Box* b = &box;
+    Tween Value(Box& target, float end, float duration) {
+        Box* b = &target;
         return To<float>(
                    b, [b] { return b->value; }, [b](float v) { b->value = v; }, end, duration)
             .SetEase(Ease::Linear);

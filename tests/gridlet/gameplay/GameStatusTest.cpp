@@ -102,4 +102,4 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"EmptyPanelAndHolder", true, -1, {}, 0, 0, "game over"},
         StatusCase{"APanelShapeFitsWhateverIsHeld", true, 0, {7, 1}, 1, 1, ""},
         StatusCase{"EmptyBoard", false, -1, {18, 12, 13}, 3, 0, ""}),
-    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StatusCase>& test) { return std::string(test.param.name); });

@@ -69,17 +69,17 @@ TEST_F(LineDropping, CountsForTwoRowsAFullBoardAndNoLine) {
     const Case cases[] = {{edges, {0, 2}, 0}, {full, {9, 9}, 0}};
     for (const Case& c : cases) {
         FillCells(c.picture);
-        RecordingScore score;
-        gameplay::LineDroppingService(combos, score, *board).CheckBoard(board->CellContainers());
-        EXPECT_EQ(score.combos, (std::vector<std::pair<int, int>>{c.combo}));
+        RecordingScore recorded;
+        gameplay::LineDroppingService(combos, recorded, *board).CheckBoard(board->CellContainers());
+        EXPECT_EQ(recorded.combos, (std::vector<std::pair<int, int>>{c.combo}));
         Seconds(0.4f);
         EXPECT_EQ(Filled(), c.left);
     }
     FillCells({"####.####"});
-    RecordingScore score;
-    gameplay::LineDroppingService(combos, score, *board).CheckBoard(board->CellContainers());
-    EXPECT_TRUE(score.combos.empty());
-    EXPECT_EQ(score.noCombos, 1);
+    RecordingScore recorded;
+    gameplay::LineDroppingService(combos, recorded, *board).CheckBoard(board->CellContainers());
+    EXPECT_TRUE(recorded.combos.empty());
+    EXPECT_EQ(recorded.noCombos, 1);
 }
 
 // A dropped block that completes a line shrinks where it is: its placing motion (towards local

@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, "Save"},
                    {5, "board 42"},
                    {5, "OnMoveShapeToHolder"}}}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FrameCase>& test) { return std::string(test.param.name); });
 
 // A drop made while the previous turn runs waits for it; only the last turn saves.
 TEST_F(TurnPipeline, TwoDropsWithinFiveFramesRunOneTurnAfterTheOther) {
@@ -409,10 +409,10 @@ TEST_F(TurnPipeline, TwoDropsWithinFiveFramesRunOneTurnAfterTheOther) {
     }
     EXPECT_EQ(scoring, (Steps{{2, "DoOnNoCombo"}, {5, "DoOnCombo"}}));
     EXPECT_EQ(saves, (Steps{{7, "Save"}}));
-    const std::vector<std::string> board{".........", ".........", ".........",
-                                         ".........", ".........", ".........",
-                                         ".........", "##.......", "##......."};
-    EXPECT_EQ(Picture(), board);
+    const std::vector<std::string> expected{".........", ".........", ".........",
+                                            ".........", ".........", ".........",
+                                            ".........", "##.......", "##......."};
+    EXPECT_EQ(Picture(), expected);
     EXPECT_EQ(score->Score().Value(), 4 + 1 + 10);
     ASSERT_EQ(recordingSource->saved.size(), 1u);
     EXPECT_EQ(recordingSource->saved.back(), Live());

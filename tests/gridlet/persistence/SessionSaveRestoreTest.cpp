@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NegativeScore", Record(Board(81), "[4]", "-3"), "score is negative"},
         DamagedCase{"NegativeBestScore", Record(Board(81), "[4]", "3", "-1"),
                     "best score is negative"}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SessionRestore, ARecordBehindTheStoredBestNeitherShowsNorStoresALowerBest) {
     preferences->SetInt(persistence::BEST_SCORE_PREFS, 500);

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {90, 0, 2220, 1080},
                      {90.f / 2400, 0},
                      {2310.f / 2400, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UiUtilities, SafeAreaOnDesktopIsTheWholeWindow) {
     engine.System<engine::ui::Camera>().SetWindowPixels(540, 960);

@@ -38,7 +38,7 @@ struct FailingScreen : ScreenView {};
 struct MissingScreen : ScreenView {};
 
 struct OpenProbe : Component, IOpenAnimation {
-    OpenProbe(Log* log, std::string name) : log(log), name(std::move(name)) {}
+    OpenProbe(Log* sink, std::string label) : log(sink), name(std::move(label)) {}
     void PerformOpenAnimation() override { log->push_back("open " + name); }
     Log* log;
     std::string name;
@@ -46,8 +46,8 @@ struct OpenProbe : Component, IOpenAnimation {
 
 /// A close animation that lasts `seconds` of game time, then writes "closed <name>".
 struct CloseAfter : Component, ICloseAnimation {
-    CloseAfter(Log* log, std::string name, double seconds)
-        : log(log), name(std::move(name)), seconds(seconds) {}
+    CloseAfter(Log* sink, std::string label, double lasting)
+        : log(sink), name(std::move(label)), seconds(lasting) {}
     engine::async::Task<> PerformCloseAnimation() override {
         // Copied into the frame: the component may be gone when the wait ends.
         Log* out = log;
@@ -70,7 +70,7 @@ struct FailingClose : Component, ICloseAnimation {
 /// Writes its injection and its creation step, to show their order.
 template <class Base, int Tag = 0>
 struct Injected : Base, engine::di::Injectable<Injected<Base, Tag>> {
-    Injected(Log* log, std::string name) : log(log), name(std::move(name)) {}
+    Injected(Log* sink, std::string label) : log(sink), name(std::move(label)) {}
     void Construct(Greeting& greeting) {
         log->push_back("construct " + name + " " + greeting.text);
     }

@@ -101,10 +101,10 @@ TEST_P(IntroductionCloseTest, AnyPickUpClosesAndGivesTheDrawingOrderBack) {
     const CloseCase& c = GetParam();
     Open();
     if (c.existingCanvases) {
-        auto* canvas = board->RectTransform().GetObject().AddComponent<Canvas>();
-        canvas->SetSortingLayerID(4);
-        canvas->SetSortingOrder(-3);
-        canvas->SetOverrideSorting(false);
+        auto* boardCanvas = board->RectTransform().GetObject().AddComponent<Canvas>();
+        boardCanvas->SetSortingLayerID(4);
+        boardCanvas->SetSortingOrder(-3);
+        boardCanvas->SetOverrideSorting(false);
         auto* shapeCanvas = First().GetObject().AddComponent<Canvas>();
         shapeCanvas->SetOverrideSorting(true);
         shapeCanvas->SetSortingOrder(9);
@@ -141,8 +141,8 @@ TEST_P(IntroductionCloseTest, AnyPickUpClosesAndGivesTheDrawingOrderBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, IntroductionCloseTest,
                          ::testing::Values(CloseCase{"FirstShapeAddedCanvases", false, false},
                                            CloseCase{"SecondShapeExistingCanvases", true, true}),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<CloseCase>& test) {
+                             return test.param.name;
                          });
 
 TEST_F(IntroductionTutorialTest, APickUpInTheFirstSecondDoesNotPreventTheHint) {
@@ -176,8 +176,8 @@ TEST_P(HeldWhenTheHintAppears, ClosesTheHintWhenLetGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LetGo, HeldWhenTheHintAppears, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "DroppedOnTheBoard" : "RefusedWhereItWas";
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                             return test.param ? "DroppedOnTheBoard" : "RefusedWhereItWas";
                          });
 
 TEST_F(IntroductionTutorialTest, ASecondPickUpAfterTheCloseDoesNothing) {
