@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that includes run one way. Engine folders, lowest first: a folder may include itself
-# and the folders before it. The engine never includes the game. SDL stays in the back ends:
-# no file of src/ outside src/engine/backend includes it or names its types.
+# and the folders before it. The engine never includes the game; the game's core never
+# includes its screens. SDL stays in the back ends: no file of src/ outside src/engine/backend
+# includes it or names its types.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -61,6 +62,36 @@ done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.in' \
     -e '^\s*(struct|union|typedef)\s[^;]*\bSDL_[A-Za-z]' \
     -e '^\s*([^/[:space:]].*)?\bSDL_[A-Z][A-Za-z]*\s*[*&]' \
     src | grep -v '^src/engine/backend/' || true)
+
+# The game's core (the rules, the shapes the player moves, the saved session, and common, which
+# holds the hub and the types they share with the screens) never includes the folders that
+# present it. common includes no other game folder.
+game_core=(common gameplay interaction persistence)
+in_core() {
+    local folder
+    for folder in "${game_core[@]}"; do
+        [[ "$folder" == "$1" ]] && return 0
+    done
+    return 1
+}
+
+while IFS= read -r line; do
+    file="${line%%:*}"
+    rest="${line#*:}"
+    number="${rest%%:*}"
+    target="$(sed -E 's/^[^"]*"([^"]+)".*/\1/' <<<"${rest#*:}")"
+    from="$(cut -d/ -f3 <<<"$file")"
+    case "$target" in
+        gridlet/*/*)
+            to="$(cut -d/ -f2 <<<"$target")"
+            if [[ "$from" == common && "$to" != common ]]; then
+                fail "$file:$number: common includes $target"
+            elif in_core "$from" && ! in_core "$to"; then
+                fail "$file:$number: $from includes $target, a folder that presents the game"
+            fi
+            ;;
+    esac
+done < <(grep -rnE '^\s*#\s*include\s*"' "${game_core[@]/#/src/gridlet/}" || true)
 
 if ((status == 0)); then
     echo "Includes run one way; SDL stays in src/engine/backend."

@@ -16,10 +16,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/TempDataDirectory.h"
 #include "gridlet/screens/CompositionRoot.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/Startup.h"
 
@@ -64,7 +64,7 @@ class AppAssembly : public ::testing::Test {
         return scope->GetContainer()->Resolve<T>();
     }
     screens::ScreenService& Screens() { return Resolve<screens::ScreenService>(); }
-    screens::GamesEventsHolder& Events() { return Resolve<screens::GamesEventsHolder>(); }
+    common::GamesEventsHolder& Events() { return Resolve<common::GamesEventsHolder>(); }
 
     void Frame() { engine.Step(1.f / 60.f); }
     void Seconds(float s) {

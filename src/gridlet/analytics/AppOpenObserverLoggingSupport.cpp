@@ -4,7 +4,7 @@
 
 namespace gridlet::analytics {
 
-using screens::InGameScreen;
+using common::InGameScreen;
 
 void AppOpenObserverLoggingSupport::Initialize() {
     _guard.Run([&] {
@@ -71,7 +71,7 @@ void AppOpenObserverLoggingSupport::OnNoMoreMoves() {
     _guard.Run([&] { SendPlacement(InGameScreen::OutOfMoves); });
 }
 
-void AppOpenObserverLoggingSupport::OnGameOverShow(screens::GameOverScreenConfig config) {
+void AppOpenObserverLoggingSupport::OnGameOverShow(common::GameOverScreenConfig config) {
     _guard.Run([&] { SendPlacement(config.GameOverScreenType()); });
 }
 

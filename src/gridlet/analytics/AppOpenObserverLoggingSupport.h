@@ -6,8 +6,8 @@
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/Logger.h"
 #include "gridlet/analytics/ObserverGuard.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 
 namespace gridlet::analytics {
 
@@ -18,7 +18,7 @@ class AppOpenObserverLoggingSupport final : public engine::di::IInitializable,
   public:
     AppOpenObserverLoggingSupport(ILoggerSupport& loggerSupport,
                                   persistence::ISettingsData& settingsData,
-                                  screens::GamesEventsHolder& gamesEventsHolder)
+                                  common::GamesEventsHolder& gamesEventsHolder)
         : _loggerSupport(loggerSupport),
           _settingsData(settingsData),
           _gamesEventsHolder(gamesEventsHolder) {}
@@ -27,19 +27,19 @@ class AppOpenObserverLoggingSupport final : public engine::di::IInitializable,
     void Dispose() override;
 
   private:
-    void SendPlacement(screens::InGameScreen screen);
+    void SendPlacement(common::InGameScreen screen);
     void OnMusic(bool isOn);
     void OnSound(bool isOn);
-    void OnMainScreenShow(screens::InGameScreen);
+    void OnMainScreenShow(common::InGameScreen);
     void OnSettingsShow();
-    void OnGameScreenShow(screens::InGameScreen, bool);
+    void OnGameScreenShow(common::InGameScreen, bool);
     void OnPause();
     void OnNoMoreMoves();
-    void OnGameOverShow(screens::GameOverScreenConfig config);
+    void OnGameOverShow(common::GameOverScreenConfig config);
 
     ILoggerSupport& _loggerSupport;
     persistence::ISettingsData& _settingsData;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"AppOpenObserverLoggingSupport"};
     std::vector<engine::core::Subscription> _subscriptions;
 };

@@ -12,7 +12,7 @@
 
 namespace gridlet::analytics {
 
-using screens::InGameScreen;
+using common::InGameScreen;
 
 GameScreenPresence GameScreenPresence::Of(screens::ScreenService& screenService,
                                           screens::UniversalGameScreen& screen) {
@@ -61,7 +61,7 @@ void GameOverScreenObserverLogging::OnNoMoreMoves() {
     }
 }
 
-void GameOverScreenObserverLogging::OnGameOverShow(screens::GameOverScreenConfig config) {
+void GameOverScreenObserverLogging::OnGameOverShow(common::GameOverScreenConfig config) {
     if (!_presence.IsOpen()) {
         return;
     }

@@ -8,11 +8,11 @@
 #include "engine/scene/Weak.h"
 #include "gridlet/analytics/ILoggingService.h"
 #include "gridlet/analytics/ObserverGuard.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/gameplay/ScoreController.h"
 #include "gridlet/interaction/DragAndDropEngine.h"
 #include "gridlet/interaction/ShapeHolder.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 
 namespace gridlet::screens {
@@ -64,7 +64,7 @@ class GameOverScreenObserverLogging final : public engine::di::IStartable,
                                             public engine::di::IDisposable {
   public:
     GameOverScreenObserverLogging(ILoggingService& loggingService,
-                                  screens::GamesEventsHolder& gamesEventsHolder,
+                                  common::GamesEventsHolder& gamesEventsHolder,
                                   GameScreenPresence& presence)
         : _loggingService(loggingService),
           _gamesEventsHolder(gamesEventsHolder),
@@ -74,10 +74,10 @@ class GameOverScreenObserverLogging final : public engine::di::IStartable,
 
   private:
     void OnNoMoreMoves();
-    void OnGameOverShow(screens::GameOverScreenConfig config);
+    void OnGameOverShow(common::GameOverScreenConfig config);
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     GameScreenPresence& _presence;
     ObserverGuard _guard{"GameOverScreenObserverLogging"};
     engine::core::Subscription _onNoMoreMoves;
@@ -89,7 +89,7 @@ class GameOverButtonsObserverLogging final : public engine::di::IStartable,
                                              public engine::di::IDisposable {
   public:
     GameOverButtonsObserverLogging(ILoggingService& loggingService,
-                                   screens::GamesEventsHolder& gamesEventsHolder,
+                                   common::GamesEventsHolder& gamesEventsHolder,
                                    GameScreenPresence& presence)
         : _loggingService(loggingService),
           _gamesEventsHolder(gamesEventsHolder),
@@ -102,7 +102,7 @@ class GameOverButtonsObserverLogging final : public engine::di::IStartable,
     void OnRestart(bool isBestScore);
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     GameScreenPresence& _presence;
     ObserverGuard _guard{"GameOverButtonsObserverLogging"};
     engine::core::Subscription _onHome;
@@ -144,7 +144,7 @@ class ShapeHolderObserverLogging final : public engine::di::IStartable,
           _presence(presence) {}
     void Start() override;
     void Dispose() override;
-    void PreRestart(screens::InGameScreen screen) override;
+    void PreRestart(common::InGameScreen screen) override;
 
   private:
     void OnShapePlaced();

@@ -9,7 +9,7 @@
 
 namespace gridlet::analytics {
 
-using screens::InGameScreen;
+using common::InGameScreen;
 
 void MainScreenShowObserverLogging::Initialize() {
     _onMainScreenShow = _gamesEventsHolder.MainScreen_Show_Event.Connect(

@@ -4,7 +4,7 @@
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/ILoggingService.h"
 #include "gridlet/analytics/ObserverGuard.h"
-#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/common/GamesEventsHolder.h"
 
 namespace gridlet::persistence {
 class ISettingsData;
@@ -24,16 +24,16 @@ class MainScreenShowObserverLogging final : public engine::di::IInitializable,
                                             public engine::di::IDisposable {
   public:
     MainScreenShowObserverLogging(ILoggingService& loggingService,
-                                  screens::GamesEventsHolder& gamesEventsHolder)
+                                  common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Initialize() override;
     void Dispose() override;
 
   private:
-    void OnMainScreenShow(screens::InGameScreen screen);
+    void OnMainScreenShow(common::InGameScreen screen);
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"MainScreenShowObserverLogging"};
     engine::core::Subscription _onMainScreenShow;
 };
@@ -43,7 +43,7 @@ class MainScreenClickObserverLogging final : public engine::di::IStartable,
                                              public engine::di::IDisposable {
   public:
     MainScreenClickObserverLogging(ILoggingService& loggingService,
-                                   screens::GamesEventsHolder& gamesEventsHolder)
+                                   common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Start() override;
     void Dispose() override;
@@ -54,7 +54,7 @@ class MainScreenClickObserverLogging final : public engine::di::IStartable,
     void OnSettingsShow();
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"MainScreenClickObserverLogging"};
     engine::core::Subscription _onPlay;
     engine::core::Subscription _onSettings;
@@ -66,7 +66,7 @@ class SettingsDialogObserverLogging final : public engine::di::IStartable,
                                             public engine::di::IDisposable {
   public:
     SettingsDialogObserverLogging(ILoggingService& loggingService,
-                                  screens::GamesEventsHolder& gamesEventsHolder)
+                                  common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Start() override;
     void Dispose() override;
@@ -77,7 +77,7 @@ class SettingsDialogObserverLogging final : public engine::di::IStartable,
     void OnClose();
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"SettingsDialogObserverLogging"};
     engine::core::Subscription _onRate;
     engine::core::Subscription _onFeedback;
@@ -89,16 +89,16 @@ class GameScreenShowObserverLogging final : public engine::di::IStartable,
                                             public engine::di::IDisposable {
   public:
     GameScreenShowObserverLogging(ILoggingService& loggingService,
-                                  screens::GamesEventsHolder& gamesEventsHolder)
+                                  common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Start() override;
     void Dispose() override;
 
   private:
-    void OnGameScreenShow(screens::InGameScreen screen, bool isNewGame);
+    void OnGameScreenShow(common::InGameScreen screen, bool isNewGame);
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"GameScreenShowObserverLogging"};
     engine::core::Subscription _onGameScreenShow;
 };
@@ -108,7 +108,7 @@ class GameScreenButtonsObserverLogging final : public engine::di::IStartable,
                                                public engine::di::IDisposable {
   public:
     GameScreenButtonsObserverLogging(ILoggingService& loggingService,
-                                     screens::GamesEventsHolder& gamesEventsHolder)
+                                     common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Start() override;
     void Dispose() override;
@@ -118,7 +118,7 @@ class GameScreenButtonsObserverLogging final : public engine::di::IStartable,
     void OnPause();
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"GameScreenButtonsObserverLogging"};
     engine::core::Subscription _onHome;
     engine::core::Subscription _onPause;

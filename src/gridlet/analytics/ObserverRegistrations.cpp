@@ -11,9 +11,9 @@
 
 namespace gridlet::analytics {
 
+using common::GamesEventsHolder;
 using engine::di::ContainerBuilder;
 using engine::di::Lifetime;
-using screens::GamesEventsHolder;
 using screens::ScreenService;
 
 void RegisterApplicationObservers(ContainerBuilder& builder) {

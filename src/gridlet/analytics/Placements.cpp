@@ -27,7 +27,7 @@ constexpr std::array<std::array<const char*, 5>, 10> kLabels{{
 
 }  // namespace
 
-std::optional<std::string> PlacementLabel(PlacementTable table, screens::InGameScreen screen) {
+std::optional<std::string> PlacementLabel(PlacementTable table, common::InGameScreen screen) {
     const auto row = static_cast<std::size_t>(screen);
     const auto column = static_cast<std::size_t>(table);
     if (row >= kLabels.size() || column >= kLabels[row].size() || kLabels[row][column] == nullptr) {

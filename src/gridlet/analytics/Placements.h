@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "gridlet/screens/InGameScreen.h"
+#include "gridlet/common/InGameScreen.h"
 
 namespace gridlet::analytics {
 
@@ -17,7 +17,7 @@ enum class PlacementTable {
     SupportPlacement,  // the native support channel
 };
 
-std::optional<std::string> PlacementLabel(PlacementTable table, screens::InGameScreen screen);
+std::optional<std::string> PlacementLabel(PlacementTable table, common::InGameScreen screen);
 
 /// The score's bucket: inclusive upper bounds 100, 500, 1000, 3000, 5000, 10000, 20000, 30000,
 /// 50000, then "50001+".

@@ -9,7 +9,7 @@
 
 namespace gridlet::analytics {
 
-using screens::InGameScreen;
+using common::InGameScreen;
 
 void GameSessionStartObserverLogging::Start() {
     _onSessionStart = _gamesEventsHolder.GameSessionStart_Event.Connect(

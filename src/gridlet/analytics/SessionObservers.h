@@ -4,7 +4,7 @@
 #include "engine/di/EntryPoints.h"
 #include "gridlet/analytics/ILoggingService.h"
 #include "gridlet/analytics/ObserverGuard.h"
-#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/common/GamesEventsHolder.h"
 
 namespace gridlet::analytics {
 
@@ -13,16 +13,16 @@ class GameSessionStartObserverLogging final : public engine::di::IStartable,
                                               public engine::di::IDisposable {
   public:
     GameSessionStartObserverLogging(ILoggingService& loggingService,
-                                    screens::GamesEventsHolder& gamesEventsHolder)
+                                    common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Start() override;
     void Dispose() override;
 
   private:
-    void OnSessionStart(screens::InGameScreen screen, bool isNewGame);
+    void OnSessionStart(common::InGameScreen screen, bool isNewGame);
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     ObserverGuard _guard{"GameSessionStartObserverLogging"};
     engine::core::Subscription _onSessionStart;
 };
@@ -33,19 +33,19 @@ class GameSessionFinishObserverLogging final : public engine::di::IStartable,
                                                public engine::di::IDisposable {
   public:
     GameSessionFinishObserverLogging(ILoggingService& loggingService,
-                                     screens::GamesEventsHolder& gamesEventsHolder)
+                                     common::GamesEventsHolder& gamesEventsHolder)
         : _loggingService(loggingService), _gamesEventsHolder(gamesEventsHolder) {}
     void Start() override;
     void Dispose() override;
 
   private:
-    void OnSessionStart(screens::InGameScreen screen, bool isNewGame);
-    void OnSessionFinish(screens::InGameScreen screen);
+    void OnSessionStart(common::InGameScreen screen, bool isNewGame);
+    void OnSessionFinish(common::InGameScreen screen);
     void OnHome();
     void PauseTracking();
 
     ILoggingService& _loggingService;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     /// Engine time when the open tracking period began; 0 when none is open.
     float _gameScreenOpenTime = 0;
     bool _isTracking = false;

@@ -15,7 +15,7 @@
 
 namespace gridlet::debug {
 
-using screens::GameOverScreenConfig;
+using common::GameOverScreenConfig;
 using screens::ScreenService;
 
 DebugDialog::DebugDialog(Parts parts)
@@ -26,7 +26,7 @@ DebugDialog::DebugDialog(Parts parts)
       _showNewBestAlert(parts.showNewBestAlert) {}
 
 void DebugDialog::Built(ScreenService& screenService,
-                        screens::GamesEventsHolder& gamesEventsHolder) {
+                        common::GamesEventsHolder& gamesEventsHolder) {
     _screenService = &screenService;
     _gamesEventsHolder = &gamesEventsHolder;
 }
@@ -114,7 +114,7 @@ void DebugDialog::OnShowNewBestAlert() {
 
 void DebugDialog::StartDebugGameOver() {
     auto* game = _screenService->CreateScreen<screens::UniversalGameScreen>(true);
-    game->Bootstrap(screens::InGameScreen::Debug);
+    game->Bootstrap(common::InGameScreen::Debug);
     auto* scope = game->GetObject().GetComponent<engine::di::LifetimeScope>();
     if (scope == nullptr || scope->GetContainer() == nullptr) {
         throw std::logic_error("The debug game-over run needs the game screen's own scope.");

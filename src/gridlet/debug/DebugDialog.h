@@ -6,9 +6,9 @@
 #include "engine/di/Injectable.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
+#include "gridlet/common/GameOverScreenConfig.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/screens/GameOverFlow.h"
-#include "gridlet/screens/GameOverScreenConfig.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/ScreenView.h"
 
@@ -19,7 +19,7 @@ namespace gridlet::debug {
 class DebugDialog final : public screens::ScreenView, public engine::di::Injectable<DebugDialog> {
   public:
     using InjectionMethod = void (DebugDialog::*)(screens::ScreenService&,
-                                                  screens::GamesEventsHolder&);
+                                                  common::GamesEventsHolder&);
     static const InjectionMethod kInjectionMethod;
 
     struct Parts {
@@ -37,11 +37,10 @@ class DebugDialog final : public screens::ScreenView, public engine::di::Injecta
 
     explicit DebugDialog(Parts parts);
 
-    void Built(screens::ScreenService& screenService,
-               screens::GamesEventsHolder& gamesEventsHolder);
+    void Built(screens::ScreenService& screenService, common::GamesEventsHolder& gamesEventsHolder);
 
     /// The two scores; home and restart only remove the game-over screen.
-    screens::GameOverScreenConfig GetConfig(int score, int bestScore) const;
+    common::GameOverScreenConfig GetConfig(int score, int bestScore) const;
 
     void OnClose();
     void OnShowGameOverScreen();
@@ -61,7 +60,7 @@ class DebugDialog final : public screens::ScreenView, public engine::di::Injecta
     /// screen when the player leaves it first.
     void StartDebugGameOver();
     static engine::async::Task<> EndGameLater_async(std::unique_ptr<screens::GameOverFlow> flow,
-                                                    screens::GameOverScreenConfig config);
+                                                    common::GameOverScreenConfig config);
 
     engine::scene::Weak<engine::ui::Button> _closeButton;
     engine::scene::Weak<engine::ui::Button> _showGameOverScreen;
@@ -71,7 +70,7 @@ class DebugDialog final : public screens::ScreenView, public engine::di::Injecta
     // Application-wide: they outlive every dialog. The game-over flow is made for the game
     // screen that the debug run opens, and owned by that run.
     screens::ScreenService* _screenService = nullptr;
-    screens::GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
 };
 
 inline constexpr DebugDialog::InjectionMethod DebugDialog::kInjectionMethod = &DebugDialog::Built;

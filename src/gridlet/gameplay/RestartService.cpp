@@ -5,9 +5,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/BoardCellContainer.h"
 #include "gridlet/interaction/ShapeComponent.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 
 namespace gridlet::gameplay {
 
@@ -23,7 +23,7 @@ void ShrinkAndDestroy(interaction::ShapeComponent& shape, float duration) {
 
 }  // namespace
 
-void GameRestartService::Restart(screens::InGameScreen placement) {
+void GameRestartService::Restart(common::InGameScreen placement) {
     for (IRestartHandler* handler : _restartHandlers) {
         handler->PreRestart(placement);
     }
@@ -33,13 +33,13 @@ void GameRestartService::Restart(screens::InGameScreen placement) {
     _gamesEventsHolder.GameSessionStart_Event.Invoke(placement, true);
 }
 
-void BoardRestartHandler::Restart(screens::InGameScreen) {
+void BoardRestartHandler::Restart(common::InGameScreen) {
     for (BoardCellContainer* container : _cellContainers.CellContainers()) {
         container->DestroyCell(_gameBoard.DestroyPool());
     }
 }
 
-void HolderRestartHandler::Restart(screens::InGameScreen) {
+void HolderRestartHandler::Restart(common::InGameScreen) {
     interaction::ShapeComponent* shape = nullptr;
     if (!_shapeHolder.TryGetShape(shape)) {
         return;
@@ -54,7 +54,7 @@ void HolderRestartHandler::Restart(screens::InGameScreen) {
     _shapeHolder.InvalidateBackground();
 }
 
-void PanelRestartHandler::Restart(screens::InGameScreen) {
+void PanelRestartHandler::Restart(common::InGameScreen) {
     engine::scene::SceneObject& panel = _shapePanel.RectTransform().GetObject();
     for (interaction::ShapeComponent* shape : _shapePanel.GetShapes()) {
         shape->RectTransform().SetParent(&panel, true);

@@ -4,14 +4,14 @@
 
 #include <vector>
 
+#include "gridlet/common/InGameScreen.h"
 #include "gridlet/gameplay/BoardInterfaces.h"
 #include "gridlet/gameplay/ScoreController.h"
 #include "gridlet/gameplay/ShapeGenerationManager.h"
 #include "gridlet/interaction/ShapeHolder.h"
 #include "gridlet/interaction/ShapePanel.h"
-#include "gridlet/screens/InGameScreen.h"
 
-namespace gridlet::screens {
+namespace gridlet::common {
 class GamesEventsHolder;
 }
 
@@ -21,22 +21,22 @@ namespace gridlet::gameplay {
 class IRestartHandler {
   public:
     virtual ~IRestartHandler() = default;
-    virtual void PreRestart(screens::InGameScreen /*screenView*/) {}
-    virtual void Restart(screens::InGameScreen /*screenView*/) {}
+    virtual void PreRestart(common::InGameScreen /*screenView*/) {}
+    virtual void Restart(common::InGameScreen /*screenView*/) {}
 };
 
 /// Turns the running game into a fresh one on the same game screen.
 class GameRestartService {
   public:
     GameRestartService(std::vector<IRestartHandler*> restartHandlers,
-                       screens::GamesEventsHolder& gamesEventsHolder)
+                       common::GamesEventsHolder& gamesEventsHolder)
         : _restartHandlers(std::move(restartHandlers)), _gamesEventsHolder(gamesEventsHolder) {}
 
-    void Restart(screens::InGameScreen placement);
+    void Restart(common::InGameScreen placement);
 
   private:
     std::vector<IRestartHandler*> _restartHandlers;
-    screens::GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
 };
 
 /// Shrinks every board cell away.
@@ -44,7 +44,7 @@ class BoardRestartHandler final : public IRestartHandler {
   public:
     BoardRestartHandler(IBoardCellContainersProvider& cellContainers, IGameBoard& gameBoard)
         : _cellContainers(cellContainers), _gameBoard(gameBoard) {}
-    void Restart(screens::InGameScreen screenView) override;
+    void Restart(common::InGameScreen screenView) override;
 
   private:
     IBoardCellContainersProvider& _cellContainers;
@@ -56,7 +56,7 @@ class HolderRestartHandler final : public IRestartHandler {
   public:
     explicit HolderRestartHandler(interaction::IShapeHolder& shapeHolder)
         : _shapeHolder(shapeHolder) {}
-    void Restart(screens::InGameScreen screenView) override;
+    void Restart(common::InGameScreen screenView) override;
 
   private:
     interaction::IShapeHolder& _shapeHolder;
@@ -71,7 +71,7 @@ class PanelRestartHandler final : public IRestartHandler {
         : _shapePanel(shapePanel), _shapeGenerationManager(shapeGenerationManager), _work(work) {}
     /// The shrinking shapes leave their slots at once (they are gone for every check), and the
     /// refill, work of the scope, fills only the slots still empty then.
-    void Restart(screens::InGameScreen screenView) override;
+    void Restart(common::InGameScreen screenView) override;
 
   private:
     engine::async::Task<> RefillAfterShrink_async();
@@ -86,7 +86,7 @@ class ScoreRestartHandler final : public IRestartHandler {
   public:
     explicit ScoreRestartHandler(IScoreController& scoreController)
         : _scoreController(scoreController) {}
-    void Restart(screens::InGameScreen) override {
+    void Restart(common::InGameScreen) override {
         _scoreController.Install(0, _scoreController.BestScore().Value(), false);
     }
 

@@ -1,8 +1,8 @@
 #include "gridlet/screens/ActionBar.h"
 
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/PauseDialog.h"
 #include "gridlet/screens/RestartConfirmationDialog.h"
@@ -28,7 +28,7 @@ void ActionBarButtonsObserver::OnHome() {
     }
     _gamesEventsHolder.GameScreen_HomeButton_Pressed.Invoke();
     _screenService.RemoveScreen<UniversalGameScreen>();
-    _gamesEventsHolder.MainScreen_Show_Event.Invoke(InGameScreen::GamePlay);
+    _gamesEventsHolder.MainScreen_Show_Event.Invoke(common::InGameScreen::GamePlay);
     _screenService.CreateScreen<MainScreen>(true);
 }
 
@@ -52,7 +52,7 @@ void ActionBarButtonsObserver::OnPause() {
 }
 
 void ActionBarButtonsObserver::OnGameRestart() {
-    _gameRestartService.Restart(InGameScreen::ConfirmationRestart);
+    _gameRestartService.Restart(common::InGameScreen::ConfirmationRestart);
     _screenService.RemoveScreen<RestartConfirmationDialog>();
     _gameSessionDataLoadService.OnGameSessionFinished();
 }
@@ -60,7 +60,7 @@ void ActionBarButtonsObserver::OnGameRestart() {
 void UniversalActionBarComponent::Build(
     ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
     persistence::GameSessionDataLoadService& gameSessionDataLoadService,
-    GamesEventsHolder& gamesEventsHolder) {
+    common::GamesEventsHolder& gamesEventsHolder) {
     _screenService = &screenService;
     _gameRestartService = &gameRestartService;
     _gameSessionDataLoadService = &gameSessionDataLoadService;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 
 #include <memory>
@@ -29,7 +29,7 @@ class ActionBarButtonsObserver {
                              ScreenService& screenService,
                              gameplay::GameRestartService& gameRestartService,
                              persistence::GameSessionDataLoadService& gameSessionDataLoadService,
-                             GamesEventsHolder& gamesEventsHolder)
+                             common::GamesEventsHolder& gamesEventsHolder)
         : _homeButton(homeButton),
           _pauseButton(pauseButton),
           _screenService(screenService),
@@ -50,7 +50,7 @@ class ActionBarButtonsObserver {
     ScreenService& _screenService;
     gameplay::GameRestartService& _gameRestartService;
     persistence::GameSessionDataLoadService& _gameSessionDataLoadService;
-    GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     std::shared_ptr<char> _lifeToken = std::make_shared<char>(0);
 };
 
@@ -65,7 +65,7 @@ class UniversalActionBarComponent final
 
     void Build(ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
                persistence::GameSessionDataLoadService& gameSessionDataLoadService,
-               GamesEventsHolder& gamesEventsHolder);
+               common::GamesEventsHolder& gamesEventsHolder);
     void Setup() override;
     engine::scene::RectTransform& RectTransform() override { return Transform(); }
     ActionBarButtonsObserver* ButtonsObserver() const { return _buttonsObserver.get(); }
@@ -80,7 +80,7 @@ class UniversalActionBarComponent final
     std::unique_ptr<ActionBarButtonsObserver> _buttonsObserver;
     gameplay::GameRestartService* _gameRestartService = nullptr;
     persistence::GameSessionDataLoadService* _gameSessionDataLoadService = nullptr;
-    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
 };
 
 /// The score and best-score labels.

@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "engine/async/Waits.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/screens/GameOverScreen.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/NoMoreMovesAlert.h"
 #include "gridlet/screens/ScreenService.h"
 
 namespace gridlet::screens {
 
 GameOverFlowConfig::GameOverFlowConfig(float noMoreMoveDuration,
-                                       screens::GameOverScreenConfig gameOverScreenConfig)
+                                       common::GameOverScreenConfig gameOverScreenConfig)
     : NoMoreMoveDuration(noMoreMoveDuration),
       GameOverScreenConfig(std::move(gameOverScreenConfig)) {
     if (!(noMoreMoveDuration >= 0)) {
@@ -22,7 +22,8 @@ GameOverFlowConfig::GameOverFlowConfig(float noMoreMoveDuration,
     }
 }
 
-GameOverFlow::GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+GameOverFlow::GameOverFlow(ScreenService& screenService,
+                           common::GamesEventsHolder& gamesEventsHolder,
                            engine::async::ScopeWork& work)
     : _screenService(screenService), _gamesEventsHolder(gamesEventsHolder), _work(work) {}
 
@@ -51,14 +52,14 @@ struct AlertGuard {
 
 // Static: the frame holds only the application-wide services and its own copy of the config.
 engine::async::Task<> GameOverFlow::RunAsync(ScreenService& screenService,
-                                             GamesEventsHolder& gamesEventsHolder,
+                                             common::GamesEventsHolder& gamesEventsHolder,
                                              GameOverFlowConfig config) {
     gamesEventsHolder.GameOverScreen_NoMoreMoves_Show_Event.Invoke();
     AlertGuard guard{screenService, screenService.CreateScreen<NoMoreMovesAlert>(true)};
     co_await engine::async::Delay(config.NoMoreMoveDuration);
     guard.alert = nullptr;
     screenService.RemoveScreen<NoMoreMovesAlert>();
-    const screens::GameOverScreenConfig& screenConfig = config.GameOverScreenConfig;
+    const common::GameOverScreenConfig& screenConfig = config.GameOverScreenConfig;
     gamesEventsHolder.GameSessionFinish_Event.Invoke(screenConfig.GameOverScreenType());
     gamesEventsHolder.GameOverScreen_Show_Event.Invoke(screenConfig);
     screenService.CreateScreen<GameOverScreen>(true)->Init(screenConfig);

@@ -2,21 +2,23 @@
 
 #include "engine/async/ScopeWork.h"
 #include "engine/async/Task.h"
-#include "gridlet/screens/GameOverScreenConfig.h"
+#include "gridlet/common/GameOverScreenConfig.h"
+
+namespace gridlet::common {
+class GamesEventsHolder;
+}
 
 namespace gridlet::screens {
 
-class GamesEventsHolder;
 class ScreenService;
 
 /// How long the no-more-moves alert stays, and what the game-over screen then shows.
 struct GameOverFlowConfig {
     /// Throws std::invalid_argument for a negative or not-a-number duration.
-    GameOverFlowConfig(float noMoreMoveDuration,
-                       screens::GameOverScreenConfig gameOverScreenConfig);
+    GameOverFlowConfig(float noMoreMoveDuration, common::GameOverScreenConfig gameOverScreenConfig);
 
     float NoMoreMoveDuration;  // seconds of scaled game time
-    screens::GameOverScreenConfig GameOverScreenConfig;
+    common::GameOverScreenConfig GameOverScreenConfig;
 };
 
 /// The two stages of a game's end: the no-more-moves alert, then the game-over screen. The
@@ -24,7 +26,7 @@ struct GameOverFlowConfig {
 /// ends there, its alert is removed and no game-over screen opens.
 class GameOverFlow {
   public:
-    GameOverFlow(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+    GameOverFlow(ScreenService& screenService, common::GamesEventsHolder& gamesEventsHolder,
                  engine::async::ScopeWork& work);
     GameOverFlow(const GameOverFlow&) = delete;
     GameOverFlow& operator=(const GameOverFlow&) = delete;
@@ -38,11 +40,11 @@ class GameOverFlow {
 
   private:
     static engine::async::Task<> RunAsync(ScreenService& screenService,
-                                          GamesEventsHolder& gamesEventsHolder,
+                                          common::GamesEventsHolder& gamesEventsHolder,
                                           GameOverFlowConfig config);
 
     ScreenService& _screenService;
-    GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     engine::async::ScopeWork& _work;
 };
 

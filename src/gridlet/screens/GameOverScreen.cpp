@@ -10,7 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/TweenShortcuts.h"
-#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/common/GamesEventsHolder.h"
 
 namespace gridlet::screens {
 
@@ -143,7 +143,7 @@ GameOverContentInstaller::GameOverContentInstaller(engine::scene::SceneObject* c
     }
 }
 
-void GameOverContentInstaller::Install(const GameOverScreenConfig& config) {
+void GameOverContentInstaller::Install(const common::GameOverScreenConfig& config) {
     SceneObject* container = _container.Get();
     if (container == nullptr) {
         throw std::logic_error(
@@ -275,7 +275,7 @@ void GameOverScreenAnimation::OnDestroy() {
 GameOverButtonsObserver::GameOverButtonsObserver(
     engine::ui::Button& homeButton, engine::ui::Button& restartButton, std::function<void()> onHome,
     std::function<void()> onRestart, GameOverScreenAnimation& gameOverScreenAnimation,
-    bool isBestScore, GamesEventsHolder& gamesEventsHolder)
+    bool isBestScore, common::GamesEventsHolder& gamesEventsHolder)
     : _homeButton(&homeButton),
       _restartButton(&restartButton),
       _onHome(std::move(onHome)),
@@ -302,8 +302,8 @@ void GameOverButtonsObserver::Disable() {
     }
 }
 
-InGameScreen GameOverButtonsObserver::Placement() const {
-    return _isBestScore ? InGameScreen::GameOverNewRecord : InGameScreen::GameOver;
+common::InGameScreen GameOverButtonsObserver::Placement() const {
+    return _isBestScore ? common::InGameScreen::GameOverNewRecord : common::InGameScreen::GameOver;
 }
 
 void GameOverButtonsObserver::OnRestart() {
@@ -355,11 +355,11 @@ GameOverScreen::GameOverScreen(Parts parts) : _parts(parts) {
     Required(parts.gameOverScreenAnimation, owner, "screen animation");
 }
 
-void GameOverScreen::Build(GamesEventsHolder& gamesEventsHolder) {
+void GameOverScreen::Build(common::GamesEventsHolder& gamesEventsHolder) {
     _gamesEventsHolder = &gamesEventsHolder;
 }
 
-void GameOverScreen::Init(const GameOverScreenConfig& config) {
+void GameOverScreen::Init(const common::GameOverScreenConfig& config) {
     if (_buttonsObserver) {
         throw std::logic_error(
             "GameOverScreen::Init runs once per screen; create a new screen for other scores.");

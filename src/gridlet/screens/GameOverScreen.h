@@ -14,8 +14,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "gridlet/screens/GameOverScreenConfig.h"
-#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/common/GameOverScreenConfig.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenAnimation.h"
 #include "gridlet/screens/ScreenView.h"
 
@@ -101,7 +101,7 @@ class GameOverContentInstaller final : public engine::scene::Component {
                              engine::scene::Template bestScorePrefab,
                              engine::scene::Template defaultScorePrefab);
 
-    void Install(const GameOverScreenConfig& config);
+    void Install(const common::GameOverScreenConfig& config);
 
   private:
     engine::scene::Weak<engine::scene::SceneObject> _container;
@@ -172,7 +172,7 @@ class GameOverButtonsObserver {
     GameOverButtonsObserver(engine::ui::Button& homeButton, engine::ui::Button& restartButton,
                             std::function<void()> onHome, std::function<void()> onRestart,
                             GameOverScreenAnimation& gameOverScreenAnimation, bool isBestScore,
-                            GamesEventsHolder& gamesEventsHolder);
+                            common::GamesEventsHolder& gamesEventsHolder);
     GameOverButtonsObserver(const GameOverButtonsObserver&) = delete;
     GameOverButtonsObserver& operator=(const GameOverButtonsObserver&) = delete;
 
@@ -189,7 +189,7 @@ class GameOverButtonsObserver {
   private:
     void OnHome();
     void OnRestart();
-    InGameScreen Placement() const;
+    common::InGameScreen Placement() const;
 
     engine::scene::Weak<engine::ui::Button> _homeButton;
     engine::scene::Weak<engine::ui::Button> _restartButton;
@@ -197,7 +197,7 @@ class GameOverButtonsObserver {
     std::function<void()> _onRestart;
     engine::scene::Weak<GameOverScreenAnimation> _gameOverScreenAnimation;
     bool _isBestScore;
-    GamesEventsHolder& _gamesEventsHolder;  // application-wide: outlives every screen
+    common::GamesEventsHolder& _gamesEventsHolder;  // application-wide: outlives every screen
 };
 
 /// Shown over the game screen when a game ends: the final and the best score, home and
@@ -214,9 +214,9 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
 
     explicit GameOverScreen(Parts parts);
 
-    void Build(GamesEventsHolder& gamesEventsHolder);
+    void Build(common::GamesEventsHolder& gamesEventsHolder);
     /// Once per screen. Throws std::logic_error when called again or before Build.
-    void Init(const GameOverScreenConfig& config);
+    void Init(const common::GameOverScreenConfig& config);
 
     bool IsBestScore() const { return _isBestScore; }
     GameOverTitleController* TitleController() const { return _titleController.get(); }
@@ -229,7 +229,7 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
     Parts _parts;  // below this object
     std::unique_ptr<GameOverTitleController> _titleController;
     std::unique_ptr<GameOverButtonsObserver> _buttonsObserver;
-    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     bool _isBestScore = false;
 };
 

@@ -42,9 +42,10 @@ void GameOverStatusObserver::OnGameOver() {
         screens->RemoveScreen<GameOverScreen>();
         const bool below = scoreController->Score().Value() < scoreController->BestScore().Value();
         *gameOver = false;
-        restart->Restart(below ? InGameScreen::GameOver : InGameScreen::GameOverNewRecord);
+        restart->Restart(below ? common::InGameScreen::GameOver
+                               : common::InGameScreen::GameOverNewRecord);
     };
-    GameOverScreenConfig screenConfig(score, best, onHome, onRestart);
+    common::GameOverScreenConfig screenConfig(score, best, onHome, onRestart);
     _work.Spawn(EndGame_async(GameOverFlowConfig(1.f, screenConfig)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "gridlet/analytics/ObserverRegistrations.h"
 #include "gridlet/audio/GamePlayAudio.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/interaction/ComboPopup.h"
@@ -12,7 +13,6 @@
 #include "gridlet/screens/GameOverFlow.h"
 #include "gridlet/screens/GameOverStatusObserver.h"
 #include "gridlet/screens/GameScreenRegistrations.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/InGameBestScore.h"
 #include "gridlet/screens/ScreenService.h"
@@ -90,8 +90,8 @@ void BuildGameOver(ContainerBuilder& builder) {
                             IScoreController&, ScreenService&, GameRestartService&,
                             persistence::GameSessionDataLoadService&, engine::async::ScopeWork&>();
     builder
-        .Register<GameOverFlow, ScreenService&, GamesEventsHolder&, engine::async::ScopeWork&>(
-            Lifetime::Scoped)
+        .Register<GameOverFlow, ScreenService&, common::GamesEventsHolder&,
+                  engine::async::ScopeWork&>(Lifetime::Scoped)
         .AsSelf();
 }
 
@@ -108,7 +108,7 @@ void BuildRestartService(ContainerBuilder& builder) {
     builder.Register<ScoreRestartHandler, IScoreController&>(Lifetime::Scoped)
         .As<IRestartHandler>();
     builder
-        .Register<GameRestartService, std::vector<IRestartHandler*>, GamesEventsHolder&>(
+        .Register<GameRestartService, std::vector<IRestartHandler*>, common::GamesEventsHolder&>(
             Lifetime::Singleton)
         .AsSelf();
 }

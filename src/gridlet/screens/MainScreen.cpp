@@ -3,8 +3,8 @@
 #include "engine/async/Waits.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/TweenShortcuts.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/IDataSource.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/SettingsDialog.h"
 #include "gridlet/screens/UniversalGameScreen.h"
@@ -29,7 +29,7 @@ void MainScreen::OnEnable() {
 }
 
 void MainScreenButtonObserver::Build(ScreenService& screenService,
-                                     GamesEventsHolder& gamesEventsHolder,
+                                     common::GamesEventsHolder& gamesEventsHolder,
                                      persistence::IDataSource& gameSessionData) {
     _screenService = &screenService;
     _gamesEventsHolder = &gamesEventsHolder;
@@ -54,9 +54,9 @@ void MainScreenButtonObserver::OnPlayButton() {
     }
     const bool isNewGame = !_gameSessionData->IsDataExists();
     _gamesEventsHolder->MainScreen_PlayButton_Pressed.Invoke(isNewGame);
-    _gamesEventsHolder->GameScreen_Show_Event.Invoke(InGameScreen::Main, isNewGame);
+    _gamesEventsHolder->GameScreen_Show_Event.Invoke(common::InGameScreen::Main, isNewGame);
     UniversalGameScreen* game = _screenService->CreateScreen<UniversalGameScreen>(true);
-    game->Bootstrap(InGameScreen::Main);
+    game->Bootstrap(common::InGameScreen::Main);
     _screenService->RemoveScreen<MainScreen>();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/platform/NativeBridge.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 
 #include "engine/async/Task.h"
@@ -38,7 +38,7 @@ class MainScreenButtonObserver final : public engine::scene::Component,
     MainScreenButtonObserver(engine::ui::Button* settingsButton, engine::ui::Button* playButton)
         : _settingsButton(settingsButton), _playButton(playButton) {}
 
-    void Build(ScreenService& screenService, GamesEventsHolder& gamesEventsHolder,
+    void Build(ScreenService& screenService, common::GamesEventsHolder& gamesEventsHolder,
                persistence::IDataSource& gameSessionData);
     void OnPlayButton();
     void OnSettingsButton();
@@ -52,7 +52,7 @@ class MainScreenButtonObserver final : public engine::scene::Component,
     engine::ui::Button* _settingsButton;  // children of the main screen
     engine::ui::Button* _playButton;
     ScreenService* _screenService = nullptr;
-    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _gameSessionData = nullptr;
     engine::core::Subscription _onPlay;
     engine::core::Subscription _onSettings;

@@ -12,7 +12,7 @@ PauseDialogButtonObserver::PauseDialogButtonObserver(ScreenView& dialog, Buttons
                                                      analytics::ILoggingService& loggingService,
                                                      ScreenService& screenService,
                                                      std::function<void()> onRestartClick,
-                                                     GamesEventsHolder& gamesEventsHolder)
+                                                     common::GamesEventsHolder& gamesEventsHolder)
     : _dialog(&dialog),
       _soundEffectButton(buttons.soundEffectButton),
       _musicButton(buttons.musicButton),
@@ -69,7 +69,7 @@ void PauseDialogButtonObserver::Leave(const char* eventName) {
         return;
     }
     _loggingService.Log(eventName);
-    _gamesEventsHolder.GameScreen_Show_Event.Invoke(InGameScreen::Pause, false);
+    _gamesEventsHolder.GameScreen_Show_Event.Invoke(common::InGameScreen::Pause, false);
     _screenService.RemoveScreen<PauseDialog>();
 }
 
@@ -89,17 +89,17 @@ void PauseDialogButtonObserver::OnRestart() {
     // The confirmation outlives this dialog and its observer: the operations hold only what
     // lives as long as the application, and the action bar's restart.
     analytics::ILoggingService& loggingService = _loggingService;
-    GamesEventsHolder& events = _gamesEventsHolder;
+    common::GamesEventsHolder& events = _gamesEventsHolder;
     ScreenService& screens = _screenService;
     auto onClose = [&loggingService, &events, &screens] {
         loggingService.Log("PauseDialogRestartCancel");
-        events.GameScreen_Show_Event.Invoke(InGameScreen::Pause, false);
+        events.GameScreen_Show_Event.Invoke(common::InGameScreen::Pause, false);
         screens.RemoveScreen<RestartConfirmationDialog>();
     };
     auto onRestart = [&loggingService, &events, onRestartClick = _onRestartClick] {
         loggingService.Log("PauseDialogRestartConfirm");
-        events.GameSessionFinish_Event.Invoke(InGameScreen::ConfirmationRestart);
-        events.GameScreen_Show_Event.Invoke(InGameScreen::Pause, true);
+        events.GameSessionFinish_Event.Invoke(common::InGameScreen::ConfirmationRestart);
+        events.GameScreen_Show_Event.Invoke(common::InGameScreen::Pause, true);
         if (onRestartClick) {
             onRestartClick();
         }
@@ -121,7 +121,7 @@ PauseDialog::PauseDialog(Parts parts) : _parts(parts) {
 
 void PauseDialog::Build(persistence::ISettingsData& settingsData, ScreenService& screenService,
                         analytics::ILoggingService& loggingService,
-                        GamesEventsHolder& gamesEventsHolder) {
+                        common::GamesEventsHolder& gamesEventsHolder) {
     _settingsData = &settingsData;
     _screenService = &screenService;
     _loggingService = &loggingService;

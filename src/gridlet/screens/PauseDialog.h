@@ -8,9 +8,9 @@
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
 #include "gridlet/analytics/ILoggingService.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/platform/ToggleController.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/ScreenView.h"
 #include "gridlet/screens/SettingsDataObserver.h"
@@ -33,7 +33,7 @@ class PauseDialogButtonObserver {
                               persistence::ISettingsData& settingsData,
                               analytics::ILoggingService& loggingService,
                               ScreenService& screenService, std::function<void()> onRestartClick,
-                              GamesEventsHolder& gamesEventsHolder);
+                              common::GamesEventsHolder& gamesEventsHolder);
     PauseDialogButtonObserver(const PauseDialogButtonObserver&) = delete;
     PauseDialogButtonObserver& operator=(const PauseDialogButtonObserver&) = delete;
 
@@ -62,7 +62,7 @@ class PauseDialogButtonObserver {
     analytics::ILoggingService& _loggingService;
     ScreenService& _screenService;
     std::function<void()> _onRestartClick;
-    GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
 };
 
 /// Opened over the game by its pause button: sound and music switches, continue, close and
@@ -84,7 +84,8 @@ class PauseDialog final : public ScreenView, public engine::di::Injectable<Pause
     explicit PauseDialog(Parts parts);
 
     void Build(persistence::ISettingsData& settingsData, ScreenService& screenService,
-               analytics::ILoggingService& loggingService, GamesEventsHolder& gamesEventsHolder);
+               analytics::ILoggingService& loggingService,
+               common::GamesEventsHolder& gamesEventsHolder);
     /// Once, right after the dialog was created; `onGameRestart` runs when the player confirms
     /// a restart. Throws std::logic_error when called again or before Build.
     void Install(std::function<void()> onGameRestart);
@@ -102,7 +103,7 @@ class PauseDialog final : public ScreenView, public engine::di::Injectable<Pause
     persistence::ISettingsData* _settingsData = nullptr;
     ScreenService* _screenService = nullptr;
     analytics::ILoggingService* _loggingService = nullptr;
-    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
 };
 
 }  // namespace gridlet::screens

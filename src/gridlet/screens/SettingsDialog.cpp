@@ -6,12 +6,10 @@
 
 namespace gridlet::screens {
 
-SettingsDialogButtonObserver::SettingsDialogButtonObserver(ScreenView& dialog, Buttons buttons,
-                                                           ScreenService& screenService,
-                                                           platform::NativeBridge& nativeBridge,
-                                                           persistence::ISettingsData& settingsData,
-                                                           GamesEventsHolder& gamesEventsHolder,
-                                                           platform::IConsent& consent)
+SettingsDialogButtonObserver::SettingsDialogButtonObserver(
+    ScreenView& dialog, Buttons buttons, ScreenService& screenService,
+    platform::NativeBridge& nativeBridge, persistence::ISettingsData& settingsData,
+    common::GamesEventsHolder& gamesEventsHolder, platform::IConsent& consent)
     : _dialog(&dialog),
       _soundEffectButton(buttons.soundEffectButton),
       _musicButton(buttons.musicButton),
@@ -113,7 +111,8 @@ SettingsDialog::SettingsDialog(Parts parts) : _parts(parts) {
 
 void SettingsDialog::Build(platform::NativeBridge& nativeBridge, ScreenService& screenService,
                            persistence::ISettingsData& settingsData,
-                           GamesEventsHolder& gamesEventsHolder, platform::IConsent& consent) {
+                           common::GamesEventsHolder& gamesEventsHolder,
+                           platform::IConsent& consent) {
     _nativeBridge = &nativeBridge;
     _screenService = &screenService;
     _settingsData = &settingsData;

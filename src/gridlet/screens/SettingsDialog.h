@@ -7,11 +7,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/platform/IConsent.h"
 #include "gridlet/platform/NativeBridge.h"
 #include "gridlet/platform/ToggleController.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/ScreenView.h"
 #include "gridlet/screens/SettingsDataObserver.h"
@@ -33,7 +33,8 @@ class SettingsDialogButtonObserver {
     SettingsDialogButtonObserver(ScreenView& dialog, Buttons buttons, ScreenService& screenService,
                                  platform::NativeBridge& nativeBridge,
                                  persistence::ISettingsData& settingsData,
-                                 GamesEventsHolder& gamesEventsHolder, platform::IConsent& consent);
+                                 common::GamesEventsHolder& gamesEventsHolder,
+                                 platform::IConsent& consent);
     SettingsDialogButtonObserver(const SettingsDialogButtonObserver&) = delete;
     SettingsDialogButtonObserver& operator=(const SettingsDialogButtonObserver&) = delete;
 
@@ -62,7 +63,7 @@ class SettingsDialogButtonObserver {
     ScreenService& _screenService;
     platform::NativeBridge& _nativeBridge;
     persistence::ISettingsData& _settingsData;
-    GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
     platform::IConsent& _consent;
 };
 
@@ -110,8 +111,8 @@ class SettingsDialog final : public ScreenView, public engine::di::Injectable<Se
     explicit SettingsDialog(Parts parts);
 
     void Build(platform::NativeBridge& nativeBridge, ScreenService& screenService,
-               persistence::ISettingsData& settingsData, GamesEventsHolder& gamesEventsHolder,
-               platform::IConsent& consent);
+               persistence::ISettingsData& settingsData,
+               common::GamesEventsHolder& gamesEventsHolder, platform::IConsent& consent);
     /// Once, right after the dialog was created. Throws std::logic_error when called again or
     /// before Build.
     void Install();
@@ -127,7 +128,7 @@ class SettingsDialog final : public ScreenView, public engine::di::Injectable<Se
     std::unique_ptr<SettingsDialogButtonObserver> _settingsDialogButtonObserver;
     std::unique_ptr<SettingsDataObserver> _settingsDataObserver;
     persistence::ISettingsData* _settingsData = nullptr;
-    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     platform::IConsent* _consent = nullptr;
 };
 

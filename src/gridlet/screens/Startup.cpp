@@ -6,6 +6,7 @@
 #include "gridlet/analytics/LoggingService.h"
 #include "gridlet/analytics/ObserverRegistrations.h"
 #include "gridlet/audio/GamePlayAudio.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/content/DialogTemplates.h"
 #include "gridlet/content/HelpCardTemplate.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
@@ -15,7 +16,6 @@
 #include "gridlet/platform/Consent.h"
 #include "gridlet/platform/ExceptionHandler.h"
 #include "gridlet/platform/NativeBridge.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/RootContainer.h"
@@ -28,7 +28,7 @@ using engine::di::Lifetime;
 
 void GameBootStrap::Install() {
     _screenService.Install(_screenProvider.GetRegisteredScreens(), _screenProvider.GetContainer());
-    _gamesEventsHolder.MainScreen_Show_Event.Invoke(InGameScreen::AppOpen);
+    _gamesEventsHolder.MainScreen_Show_Event.Invoke(common::InGameScreen::AppOpen);
     _screenService.CreateScreen<MainScreen>(true);
     _containerController.Install();
 }
@@ -59,7 +59,7 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     builder.RegisterEntryPoint<platform::ExceptionHandler, analytics::ILoggingService&>();
     builder.RegisterEntryPoint<GridletGameInstallerInstaller, GameBootStrap&>();
     builder.Register<GameBootStrap, ScreenProvider&, ScreenService&, RootContainerController&,
-                     GamesEventsHolder&>(Lifetime::Singleton);
+                     common::GamesEventsHolder&>(Lifetime::Singleton);
     builder.Register<ScreenService, engine::di::Resolver&>(Lifetime::Singleton);
     builder.RegisterInstance(std::make_shared<BackPressNotifierService>())
         .AsImplementedInterfaces()
@@ -76,7 +76,7 @@ void TessalyLifetimeScope::Configure(engine::di::ContainerBuilder& builder) {
     builder.RegisterEntryPoint<HelpCardService, const HelpCardSetup&>().AsSelf();
     builder.RegisterComponentInHierarchy<RootContainerController>().AsSelf();
     builder.RegisterInstance(std::make_shared<platform::NativeBridge>()).AsSelf();
-    builder.RegisterInstance(std::make_shared<GamesEventsHolder>()).AsSelf();
+    builder.RegisterInstance(std::make_shared<common::GamesEventsHolder>()).AsSelf();
     BuildLoggingSystem(builder);
     BuildAd(builder);
     BuildSaveLoadSystem(builder);

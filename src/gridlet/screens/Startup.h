@@ -4,12 +4,15 @@
 #include "engine/di/LifetimeScope.h"
 #include "gridlet/common/Observables.h"
 
+namespace gridlet::common {
+class GamesEventsHolder;
+}
+
 namespace gridlet::screens {
 
 class ScreenProvider;
 class ScreenService;
 class RootContainerController;
-class GamesEventsHolder;
 
 /// Hands the screen templates to the screen service, announces the start and opens the main
 /// screen.
@@ -17,7 +20,7 @@ class GameBootStrap {
   public:
     GameBootStrap(ScreenProvider& screenProvider, ScreenService& screenService,
                   RootContainerController& containerController,
-                  GamesEventsHolder& gamesEventsHolder)
+                  common::GamesEventsHolder& gamesEventsHolder)
         : _screenProvider(screenProvider),
           _screenService(screenService),
           _containerController(containerController),
@@ -29,7 +32,7 @@ class GameBootStrap {
     ScreenProvider& _screenProvider;
     ScreenService& _screenService;
     RootContainerController& _containerController;
-    GamesEventsHolder& _gamesEventsHolder;
+    common::GamesEventsHolder& _gamesEventsHolder;
 };
 
 class GridletGameInstallerInstaller final : public engine::di::IStartable {

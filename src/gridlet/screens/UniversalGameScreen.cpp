@@ -4,6 +4,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/tween/Shortcuts.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/GameBoardValidationController.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 #include "gridlet/interaction/ShapePanel.h"
@@ -11,7 +12,6 @@
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/screens/ActionBar.h"
 #include "gridlet/screens/GameScreenScope.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 
 namespace gridlet::screens {
 
@@ -19,7 +19,7 @@ void UniversalGameScreen::Build(IActionBar& actionBar, gameplay::IGameBoard& gam
                                 UniversalGameScreenAnimationController& animationController,
                                 persistence::GameSessionDataLoadService& gameSessionData,
                                 gameplay::GameStateChangeHandler& gameStateChangeHandler,
-                                GamesEventsHolder& gamesEventsHolder,
+                                common::GamesEventsHolder& gamesEventsHolder,
                                 persistence::IDataSource& dataSource,
                                 engine::async::ScopeWork& work) {
     _actionBar = &actionBar;
@@ -32,7 +32,7 @@ void UniversalGameScreen::Build(IActionBar& actionBar, gameplay::IGameBoard& gam
     _work = &work;
 }
 
-void UniversalGameScreen::Bootstrap(InGameScreen inGameScreen) {
+void UniversalGameScreen::Bootstrap(common::InGameScreen inGameScreen) {
     _work->Spawn(BootstrapAsync(inGameScreen));
 }
 
@@ -42,7 +42,7 @@ void UniversalGameScreen::OnCloseRequested() {
     }
 }
 
-engine::async::Task<> UniversalGameScreen::BootstrapAsync(InGameScreen inGameScreen) {
+engine::async::Task<> UniversalGameScreen::BootstrapAsync(common::InGameScreen inGameScreen) {
     // Spawned into the scope's work: it ends with the scope, and never resumes after it.
     const bool isNewGame = !_dataSource->IsDataExists();
     co_await engine::async::NextFrame();

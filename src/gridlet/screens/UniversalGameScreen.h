@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/GameBoardValidationController.h"
 #include "gridlet/gameplay/GameStateChangeHandler.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
@@ -7,7 +8,6 @@
 #include "gridlet/persistence/GameSessionDataLoadService.h"
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/screens/ActionBar.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 
 #include <vector>
 
@@ -18,9 +18,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
+#include "gridlet/common/InGameScreen.h"
 #include "gridlet/common/Protocols.h"
 #include "gridlet/gameplay/BoardInterfaces.h"
-#include "gridlet/screens/InGameScreen.h"
 #include "gridlet/screens/ScreenAnimation.h"
 #include "gridlet/screens/ScreenView.h"
 
@@ -36,24 +36,24 @@ class UniversalGameScreen final : public ScreenView,
                UniversalGameScreenAnimationController& animationController,
                persistence::GameSessionDataLoadService& gameSessionData,
                gameplay::GameStateChangeHandler& gameStateChangeHandler,
-               GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource,
+               common::GamesEventsHolder& gamesEventsHolder, persistence::IDataSource& dataSource,
                engine::async::ScopeWork& work);
 
     /// Starts the start-of-game sequence and returns at its first wait.
-    void Bootstrap(InGameScreen inGameScreen);
+    void Bootstrap(common::InGameScreen inGameScreen);
     /// Leaving ends the game's work at once (a pending turn is saved first), so that nothing
     /// of this game (its end, its alert) runs during the slide-out or after it.
     void OnCloseRequested() override;
 
   private:
-    engine::async::Task<> BootstrapAsync(InGameScreen inGameScreen);
+    engine::async::Task<> BootstrapAsync(common::InGameScreen inGameScreen);
 
     gameplay::IGameBoard* _gameBoard = nullptr;
     IActionBar* _actionBar = nullptr;
     UniversalGameScreenAnimationController* _animationController = nullptr;
     persistence::GameSessionDataLoadService* _gameSessionData = nullptr;
     gameplay::GameStateChangeHandler* _gameStateChangeHandler = nullptr;
-    GamesEventsHolder* _gamesEventsHolder = nullptr;
+    common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _dataSource = nullptr;
     engine::async::ScopeWork* _work = nullptr;
 };

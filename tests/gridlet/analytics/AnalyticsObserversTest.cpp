@@ -17,10 +17,10 @@
 namespace gridlet::analytics {
 namespace {
 
+using common::GameOverScreenConfig;
+using common::GamesEventsHolder;
+using common::InGameScreen;
 using fixtures::RecordingLoggingService;
-using screens::GameOverScreenConfig;
-using screens::GamesEventsHolder;
-using screens::InGameScreen;
 
 TEST(AnalyticsPlacements, EachTableLabelsOnlyItsOwnScreens) {
     using T = PlacementTable;

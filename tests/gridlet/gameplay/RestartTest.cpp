@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gridlet/GameplayAssembly.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/screens/GameScreenScope.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 
 using namespace gridlet;
 
@@ -17,7 +17,7 @@ class Restart : public fixtures::GameplayAssembly {
             screens::BuildRestartService(b);
         });
     }
-    screens::GamesEventsHolder events;
+    common::GamesEventsHolder events;
 };
 
 }  // namespace
@@ -29,16 +29,16 @@ TEST_F(Restart, ClearsTheBoardHolderAndPanelOnTheirOwnTimelineAndKeepsTheBest) {
     score->Install(30, 50, true);
     Seconds(0.4f);
     std::vector<std::pair<int, bool>> starts;
-    events.GameSessionStart_Event.Subscribe(common::Callback<screens::InGameScreen, bool>::Lambda(
-        this, [&](screens::InGameScreen s, bool isNew) {
+    events.GameSessionStart_Event.Subscribe(common::Callback<common::InGameScreen, bool>::Lambda(
+        this, [&](common::InGameScreen s, bool isNew) {
             starts.emplace_back(static_cast<int>(s), isNew);
         }));
     const engine::scene::Weak<interaction::ShapeComponent> held(HeldShape());
     const engine::scene::Weak<interaction::ShapeComponent> oldShape(SlotShape(0));
 
-    Resolve<gameplay::GameRestartService>().Restart(screens::InGameScreen::GameOver);
+    Resolve<gameplay::GameRestartService>().Restart(common::InGameScreen::GameOver);
     EXPECT_EQ(starts, (std::vector<std::pair<int, bool>>{
-                          {static_cast<int>(screens::InGameScreen::GameOver), true}}));
+                          {static_cast<int>(common::InGameScreen::GameOver), true}}));
     EXPECT_EQ(score->Score().Value(), 0);
     EXPECT_EQ(score->BestScore().Value(), 50);
     EXPECT_TRUE(Cell(0, 0).IsFilled()) << "cells leave when their shrink starts";
@@ -64,9 +64,9 @@ TEST_F(Restart, ClearsTheBoardHolderAndPanelOnTheirOwnTimelineAndKeepsTheBest) {
 TEST_F(Restart, TwoRestartsWithinTheRefillDelayLeaveOneShapePerSlot) {
     DealShapes({1, 7, 8});
     auto& restart = Resolve<gameplay::GameRestartService>();
-    restart.Restart(screens::InGameScreen::GameOver);
+    restart.Restart(common::InGameScreen::GameOver);
     Seconds(0.2f);
-    restart.Restart(screens::InGameScreen::ConfirmationRestart);
+    restart.Restart(common::InGameScreen::ConfirmationRestart);
     Seconds(1.f);
     EXPECT_EQ(panel->GetShapes().size(), 3u);
     int shapes = 0;

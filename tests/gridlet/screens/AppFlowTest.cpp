@@ -16,7 +16,7 @@
 #include "gridlet/screens/UniversalGameScreen.h"
 
 using namespace gridlet;
-using screens::InGameScreen;
+using common::InGameScreen;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(AppStart, TheFirstAnnouncementIsTheMainScreenFromAppOpen) {
     // An application scope whose hub is listened to from its initialization step on.
     screens::BuildApplication(engine, data.Path());
     auto* scope = engine.GetScene().FindRoot("Canvas")->GetComponent<engine::di::LifetimeScope>();
-    auto& events = scope->GetContainer()->Resolve<screens::GamesEventsHolder>();
+    auto& events = scope->GetContainer()->Resolve<common::GamesEventsHolder>();
     std::vector<int> shown;
     events.MainScreen_Show_Event.Subscribe(common::Callback<InGameScreen>::Lambda(
         &shown, [&](InGameScreen s) { shown.push_back(static_cast<int>(s)); }));
@@ -104,7 +104,7 @@ TEST_F(AppFlow, PlayStartsAGameTellingWhetherTheSlotWasEverWritten) {
         screens::BuildApplication(local, dir.Path());
         auto* appScope =
             local.GetScene().FindRoot("Canvas")->GetComponent<engine::di::LifetimeScope>();
-        auto& events = appScope->GetContainer()->Resolve<screens::GamesEventsHolder>();
+        auto& events = appScope->GetContainer()->Resolve<common::GamesEventsHolder>();
         Journal seen;
         events.GameSessionStart_Event.Subscribe(
             common::Callback<InGameScreen, bool>::Lambda(&seen, [&](InGameScreen w, bool n) {

@@ -17,11 +17,11 @@
 #include "engine/ui/Image.h"
 #include "gridlet/analytics/ILoggingService.h"
 #include "gridlet/audio/AudionType.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/content/DialogTemplates.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
 #include "gridlet/platform/IConsent.h"
 #include "gridlet/platform/NativeBridge.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 
 namespace gridlet::fixtures {
@@ -170,8 +170,8 @@ class DialogAssembly : public ::testing::Test {
     std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
     std::shared_ptr<RecordingLogging> logging = std::make_shared<RecordingLogging>();
     std::shared_ptr<FakeConsent> consent = std::make_shared<FakeConsent>();
-    std::shared_ptr<screens::GamesEventsHolder> events =
-        std::make_shared<screens::GamesEventsHolder>();
+    std::shared_ptr<common::GamesEventsHolder> events =
+        std::make_shared<common::GamesEventsHolder>();
     engine::core::Engine engine;
     std::unique_ptr<engine::di::ApplicationScope> app;
     UnderScreen* under = nullptr;

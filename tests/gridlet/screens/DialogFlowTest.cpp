@@ -20,7 +20,7 @@
 #include "gridlet/screens/UniversalGameScreen.h"
 
 using namespace gridlet;
-using screens::InGameScreen;
+using common::InGameScreen;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gridlet/screens/SettingsDialog.h"
 
 using namespace gridlet;
-using screens::InGameScreen;
+using common::InGameScreen;
 using screens::PauseDialog;
 using screens::RestartConfirmationDialog;
 using screens::SettingsDialog;

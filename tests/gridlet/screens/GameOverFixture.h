@@ -13,10 +13,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "gridlet/audio/AudioTestDoubles.h"
+#include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/GameOverTemplates.h"
 #include "gridlet/screens/GameOverScreen.h"
-#include "gridlet/screens/GamesEventsHolder.h"
 #include "gridlet/screens/ScreenService.h"
 
 namespace gridlet::fixtures {
@@ -33,13 +33,13 @@ class GameOverFixture : public ::testing::Test {
             engine, [](engine::di::ContainerBuilder& b) {
                 b.Register<screens::ScreenService, engine::di::Resolver&>(
                     engine::di::Lifetime::Singleton);
-                b.Register<screens::GamesEventsHolder>(engine::di::Lifetime::Singleton);
+                b.Register<common::GamesEventsHolder>(engine::di::Lifetime::Singleton);
                 // The screens' buttons click through the application's audio manager.
                 b.RegisterInstance(std::make_shared<audio_test::RecordingAudioManager>())
                     .As<audio::IAudioManager>();
             });
         screens = &app->GetContainer().Resolve<screens::ScreenService>();
-        events = &app->GetContainer().Resolve<screens::GamesEventsHolder>();
+        events = &app->GetContainer().Resolve<common::GamesEventsHolder>();
         canvas = engine.GetScene().CreateObject("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
         canvas->AddComponent<engine::ui::CanvasScaler>();
@@ -53,8 +53,8 @@ class GameOverFixture : public ::testing::Test {
     screens::GameOverScreen* Open(int score, int bestScore, std::function<void()> onHome = {},
                                   std::function<void()> onRestart = {}) {
         auto* screen = screens->CreateScreen<screens::GameOverScreen>(true);
-        screen->Init(screens::GameOverScreenConfig(score, bestScore, std::move(onHome),
-                                                   std::move(onRestart)));
+        screen->Init(common::GameOverScreenConfig(score, bestScore, std::move(onHome),
+                                                  std::move(onRestart)));
         return screen;
     }
 
@@ -78,11 +78,11 @@ class GameOverFixture : public ::testing::Test {
         Part<engine::ui::Button>(screen, button)->OnClick().Invoke();
     }
 
-    static std::string Name(screens::InGameScreen placement) {
+    static std::string Name(common::InGameScreen placement) {
         switch (placement) {
-            case screens::InGameScreen::GameOver:
+            case common::InGameScreen::GameOver:
                 return "GameOver";
-            case screens::InGameScreen::GameOverNewRecord:
+            case common::InGameScreen::GameOverNewRecord:
                 return "NewRecord";
             default:
                 return std::to_string(static_cast<int>(placement));
@@ -103,7 +103,7 @@ class GameOverFixture : public ::testing::Test {
     engine::core::Engine engine;
     std::unique_ptr<engine::di::ApplicationScope> app;
     screens::ScreenService* screens = nullptr;
-    screens::GamesEventsHolder* events = nullptr;
+    common::GamesEventsHolder* events = nullptr;
     engine::scene::SceneObject* canvas = nullptr;
     engine::scene::SceneObject* container = nullptr;
 
@@ -115,12 +115,12 @@ class GameOverFixture : public ::testing::Test {
             this, [this, flag](bool best) { log.push_back("restart pressed" + flag(best)); }));
         events->GameOverScreen_HomeButton_Pressed.Subscribe(Callback<bool>::Lambda(
             this, [this, flag](bool best) { log.push_back("home pressed" + flag(best)); }));
-        events->GameScreen_Show_Event.Subscribe(Callback<screens::InGameScreen, bool>::Lambda(
-            this, [this, flag](screens::InGameScreen from, bool isNew) {
+        events->GameScreen_Show_Event.Subscribe(Callback<common::InGameScreen, bool>::Lambda(
+            this, [this, flag](common::InGameScreen from, bool isNew) {
                 log.push_back("game screen shown " + Name(from) + flag(isNew));
             }));
         events->MainScreen_Show_Event.Subscribe(
-            Callback<screens::InGameScreen>::Lambda(this, [this](screens::InGameScreen from) {
+            Callback<common::InGameScreen>::Lambda(this, [this](common::InGameScreen from) {
                 log.push_back("main screen shown " + Name(from));
             }));
     }

@@ -11,6 +11,8 @@
 
 using namespace gridlet::screens;
 using gridlet::common::Callback;
+using gridlet::common::GameOverScreenConfig;
+using gridlet::common::InGameScreen;
 using gridlet::fixtures::GameOverFixture;
 
 namespace {

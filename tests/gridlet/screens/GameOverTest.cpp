@@ -12,6 +12,7 @@
 using namespace gridlet::screens;
 using engine::scene::RectTransform;
 using engine::scene::Weak;
+using gridlet::common::GameOverScreenConfig;
 using gridlet::fixtures::GameOverFixture;
 
 namespace {

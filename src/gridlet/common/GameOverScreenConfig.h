@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-#include "gridlet/screens/InGameScreen.h"
+#include "gridlet/common/InGameScreen.h"
 
-namespace gridlet::screens {
+namespace gridlet::common {
 
 /// What the game-over screen shows and what its two buttons do. Either action may be empty.
 struct GameOverScreenConfig {
@@ -28,4 +28,4 @@ struct GameOverScreenConfig {
     }
 };
 
-}  // namespace gridlet::screens
+}  // namespace gridlet::common

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace gridlet::screens {
+namespace gridlet::common {
 
 /// The place in the application an action came from (its placement). The numbers are part of
 /// the analytics labels: never renumber.
@@ -19,4 +19,4 @@ enum class InGameScreen : std::int32_t {
     Debug = 9,
 };
 
-}  // namespace gridlet::screens
+}  // namespace gridlet::common

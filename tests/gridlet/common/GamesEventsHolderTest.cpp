@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "gridlet/screens/GameOverScreenConfig.h"
-#include "gridlet/screens/GamesEventsHolder.h"
+#include "gridlet/common/GameOverScreenConfig.h"
+#include "gridlet/common/GamesEventsHolder.h"
 
-using namespace gridlet::screens;
-using gridlet::common::Callback;
+using namespace gridlet::common;
 
 TEST(GamesEventsHolder, AnnouncementsWithoutListenersDoNothing) {
     GamesEventsHolder hub;
