@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gridlet/content/ThemeArt.h"
+#include "gridlet/persistence/WindowPlacementPrefs.h"
 #include "gridlet/platform/Consent.h"
 #include "gridlet/platform/PlatformSetup.h"
 #include "gridlet/screens/CompositionRoot.h"
@@ -15,6 +16,10 @@ void Start(engine::app::Application& application, const std::string& nativeBridg
     if (engine.FindSystem<engine::storage::PreferenceStore>() == nullptr) {
         engine.SetSystem(std::make_shared<engine::storage::PreferenceStore>(application.DataDir(),
                                                                             engine.GetLog()));
+    }
+    if (!application.Headless()) {
+        // Headless runs keep the fixed window their screenshots are compared at.
+        persistence::RememberWindowPlacement(application);
     }
     platform::NativeBridgeOptions native;
     native.backend = nativeBridge;

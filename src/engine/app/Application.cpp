@@ -142,6 +142,44 @@ void Application::RequestScreenshot(std::filesystem::path file) {
     _pendingScreenshots.push_back(std::move(file));
 }
 
+WindowSizes Application::Sizes() const {
+    return {_config.minWidth, _config.minHeight, _config.width, _config.height};
+}
+
+void Application::RestoreWindowPlacement(const WindowPlacement& saved) {
+    _window->Place(FitToDisplays(saved, _window->Displays(), Sizes()));
+    _placementRestored = true;
+    // What was saved, not what it became: a placement that had to be fitted is saved again.
+    _reportedPlacement = saved;
+}
+
+void Application::OnWindowPlacementChanged(std::function<void(const WindowPlacement&)> listener) {
+    _placementListener = std::move(listener);
+}
+
+double Application::EngineSeconds() const {
+    return _engine->GetTime().UnscaledTimeSinceStart();
+}
+
+void Application::PlacementMayHaveChanged() {
+    if (_placementListener) {
+        _placementDue = EngineSeconds() + kPlacementSettleSeconds;
+    }
+}
+
+void Application::ReportPlacement(bool settled) {
+    if (!_placementListener || (settled && (!_placementDue || EngineSeconds() < *_placementDue))) {
+        return;
+    }
+    _placementDue.reset();
+    const WindowPlacement now = _window->Placement();
+    if (_reportedPlacement == now) {
+        return;
+    }
+    _reportedPlacement = now;
+    _placementListener(now);
+}
+
 void Application::HandleEvent(const WindowEvent& event) {
     using Type = WindowEvent::Type;
     core::Engine& engine = *_engine;
@@ -151,6 +189,10 @@ void Application::HandleEvent(const WindowEvent& event) {
             break;
         case Type::Resized:
             UpdateWindowMetrics();
+            PlacementMayHaveChanged();
+            break;
+        case Type::Moved:
+            PlacementMayHaveChanged();
             break;
         case Type::PointerDown:
             engine.System<ui::EventSystem>().PointerDown(event.position);
@@ -194,7 +236,7 @@ void Application::HandleEvent(const WindowEvent& event) {
 }
 
 bool Application::NeedsFrame(const WindowEvent& event) {
-    return event.type != WindowEvent::Type::Other;
+    return event.type != WindowEvent::Type::Other && event.type != WindowEvent::Type::Moved;
 }
 
 void Application::PumpEvents(std::optional<double> deadline, bool sleeping) {
@@ -209,8 +251,10 @@ void Application::PumpEvents(std::optional<double> deadline, bool sleeping) {
             HandleEvent(e);
             return false;
         }
+        // The first change of the placement ends the sleep too, to plan the wake that saves it.
+        const bool planned = _placementDue.has_value();
         HandleEvent(e);
-        return sleeping && NeedsFrame(e);
+        return sleeping && (NeedsFrame(e) || (!planned && _placementDue.has_value()));
     };
     bool done = false;
     while (!done && !_quit && !_signalQuit.load()) {
@@ -251,8 +295,12 @@ double Application::SecondsUntilNeeded() const {
     const double repeat =
         input != nullptr ? input->SecondsUntilPadRepeat() : std::numeric_limits<double>::infinity();
     const auto* scheduler = _engine->FindSystem<async::Scheduler>();
-    return std::min(repeat, scheduler != nullptr ? scheduler->SecondsUntilDue()
-                                                 : std::numeric_limits<double>::infinity());
+    double due = std::min(repeat, scheduler != nullptr ? scheduler->SecondsUntilDue()
+                                                       : std::numeric_limits<double>::infinity());
+    if (_placementDue) {
+        due = std::min(due, std::max(0.0, *_placementDue - EngineSeconds()));
+    }
+    return due;
 }
 
 bool Application::AmbientMotionOnly() const {
@@ -326,6 +374,16 @@ int Application::Run() {
     bool finalShotTaken = false;
     int exitCode = 0;
     pacing.KeepAwake(lastFrame, kAwakeAfterInput);  // start-up animations
+    if (!_config.headless) {
+        if (!_placementRestored) {
+            const WindowPlacement opened = _window->Placement();
+            const WindowPlacement fitted = FitToDisplays(opened, _window->Displays(), Sizes());
+            if (fitted != opened) {
+                _window->Place(fitted);  // the default size on a smaller display
+            }
+        }
+        _window->Show();
+    }
 
     while (true) {
         bool slept = false;
@@ -368,6 +426,7 @@ int Application::Run() {
             _catchingUp = true;
             engine.Step(fixedStep > 0 ? fixedStep : static_cast<float>(now - lastFrame));
             _catchingUp = false;
+            ReportPlacement(true);
             lastFrame = now;
             for (const WindowEvent& event : std::exchange(_deferred, {})) {
                 HandleEvent(event);
@@ -387,6 +446,7 @@ int Application::Run() {
 
         _drewThisFrame = false;
         engine.Step(dt);
+        ReportPlacement(true);
         if (_drewThisFrame) {
             if (!SaveScreenshots(std::exchange(_pendingScreenshots, {}))) {
                 exitCode = 1;
@@ -412,6 +472,7 @@ int Application::Run() {
         }
     }
 
+    ReportPlacement(false);
     if (!_config.screenshot.empty() && !finalShotTaken) {
         // Closed by the player between frames: draw the last state again.
         _window->Render(engine.GetScene(), engine.System<ui::Camera>());

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,6 +80,16 @@ class Application {
     /// Saves the next frame drawn (after its render phase, before it is shown).
     void RequestScreenshot(std::filesystem::path file);
 
+    /// Puts the window where an earlier run left it, fitted to the displays there are now (see
+    /// FitToDisplays); between Open and Run, before the window shows. Without it, a window that
+    /// would not fit its display is fitted too.
+    void RestoreWindowPlacement(const WindowPlacement& saved);
+    /// `listener` hears the window's placement each time the player moved, resized, maximised
+    /// or full-screened it, once the changes have settled for kPlacementSettleSeconds (a drag
+    /// is one change, not one per motion event), and at the end of Run when it changed since.
+    void OnWindowPlacementChanged(std::function<void(const WindowPlacement&)> listener);
+    static constexpr double kPlacementSettleSeconds = 0.5;
+
   private:
     /// SIGINT, SIGTERM and SIGHUP quit like closing the window. SDL's own handlers cannot wake
     /// a loop blocked on window events, so a thread takes the signals and wakes it.
@@ -101,6 +112,12 @@ class Application {
     double SecondsUntilNeeded() const;
     /// Only endless tweens run: frames can come at the ambient rate.
     bool AmbientMotionOnly() const;
+    WindowSizes Sizes() const;
+    double EngineSeconds() const;
+    void PlacementMayHaveChanged();
+    /// Tells the listener when the placement differs from the one it heard last; `settled`:
+    /// only once the changes have settled.
+    void ReportPlacement(bool settled);
 
     ApplicationConfig _config;
     std::unique_ptr<core::Engine> _engine;
@@ -117,6 +134,10 @@ class Application {
     double _lastTrim = 0;
     static constexpr double kTrimInterval =
         5;  // one of the watched signals, to stop the watcher with
+    std::function<void(const WindowPlacement&)> _placementListener;
+    std::optional<WindowPlacement> _reportedPlacement;
+    std::optional<double> _placementDue;  // engine seconds, unscaled
+    bool _placementRestored = false;
     bool _drewThisFrame = false;
     bool _catchingUp = false;
     std::vector<WindowEvent> _deferred;

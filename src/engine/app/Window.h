@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Input.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/scene/Math.h"
 
 namespace engine::core {
@@ -27,6 +29,7 @@ struct WindowEvent {
     enum class Type {
         Quit,
         Resized,  // size or display changed: read the metrics again
+        Moved,    // the window's place on the desktop changed; nothing to draw
         Exposed,  // shown, restored or uncovered: draw again
         RenderReset,
         PointerDown,
@@ -75,6 +78,16 @@ class Window {
 
     virtual WindowMetrics Metrics() const = 0;
     virtual void ToggleFullscreen() = 0;
+
+    /// Where the window is now. The rectangle is the last one it had as a plain window.
+    virtual WindowPlacement Placement() const = 0;
+    /// Moves and sizes the window and sets its states, as given: fit it to Displays() first.
+    virtual void Place(const WindowPlacement& placement) = 0;
+    /// The usable area of every display, the primary one first; empty when none is known.
+    virtual std::vector<ScreenRect> Displays() const = 0;
+    /// Open leaves a window hidden, so that it first appears where it is placed; this shows it.
+    /// Headless windows stay hidden.
+    virtual void Show() = 0;
     /// "software" or the name of the accelerated driver ("opengl", …).
     virtual const std::string& RendererName() const = 0;
 

@@ -26,5 +26,14 @@ inline constexpr const char* BEST_SCORE_GAME_OVER_DIALOG_IN_ROW_PREF =
 /// int, default 0: analytics counter of game overs with a best score.
 inline constexpr const char* BEST_SCORE_GAME_OVER_DIALOG_TIMES_PREF =
     "BEST_SCORE_GAME_OVER_DIALOG_TIMES_PREF";
+/// ints, absent until the first windowed run ends: the window's place and size as a plain
+/// window, in screen coordinates, and whether it was full screen or maximised. Fitted to the
+/// displays when read, so no value can put the window out of sight.
+inline constexpr const char* WINDOW_X_PREFS = "WINDOW_X_PREFS";
+inline constexpr const char* WINDOW_Y_PREFS = "WINDOW_Y_PREFS";
+inline constexpr const char* WINDOW_WIDTH_PREFS = "WINDOW_WIDTH_PREFS";
+inline constexpr const char* WINDOW_HEIGHT_PREFS = "WINDOW_HEIGHT_PREFS";
+inline constexpr const char* WINDOW_FULLSCREEN_PREFS = "WINDOW_FULLSCREEN_PREFS";
+inline constexpr const char* WINDOW_MAXIMIZED_PREFS = "WINDOW_MAXIMIZED_PREFS";
 
 }  // namespace gridlet::persistence

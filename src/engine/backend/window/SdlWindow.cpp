@@ -226,16 +226,15 @@ void SdlWindow::CreateWindowAndRenderer(const app::ApplicationConfig& config) {
         // Blit into the window's own framebuffer: no GL context, no GL threads.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.headless) {
-        flags |= SDL_WINDOW_HIDDEN;
-    }
+    // Hidden until Show: a window restored to its last place does not appear elsewhere first.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     _window = SDL_CreateWindow(config.identity.name.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (_window == nullptr) {
         throw app::ApplicationError(SdlError("Cannot open the game window"));
     }
     SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
+    RememberPlainRect();
     SetWindowIcon(config.iconSvg);
 
     if (!software) {
@@ -305,6 +304,60 @@ void SdlWindow::ToggleFullscreen() {
     }
 }
 
+app::WindowPlacement SdlWindow::Placement() const {
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    return {_plainRect, (flags & SDL_WINDOW_FULLSCREEN) != 0, (flags & SDL_WINDOW_MAXIMIZED) != 0};
+}
+
+void SdlWindow::Place(const app::WindowPlacement& placement) {
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if ((flags & SDL_WINDOW_FULLSCREEN) != 0 && !placement.fullscreen) {
+        SDL_SetWindowFullscreen(_window, 0);
+    }
+    if ((flags & SDL_WINDOW_MAXIMIZED) != 0 && !placement.maximized) {
+        SDL_RestoreWindow(_window);
+    }
+    SDL_SetWindowSize(_window, placement.rect.width, placement.rect.height);
+    SDL_SetWindowPosition(_window, placement.rect.x, placement.rect.y);
+    _plainRect = placement.rect;
+    if (placement.maximized) {
+        SDL_MaximizeWindow(_window);
+    }
+    if (placement.fullscreen &&
+        SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        _log->Warning(SdlError("Cannot go full screen"));
+    }
+    _pixelsPerScreenCoordinate = Metrics().pixelsPerScreenCoordinate;
+    _presentAll = true;
+}
+
+std::vector<app::ScreenRect> SdlWindow::Displays() const {
+    std::vector<app::ScreenRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) {
+            displays.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return displays;
+}
+
+void SdlWindow::Show() {
+    if (!_headless) {
+        SDL_ShowWindow(_window);
+    }
+}
+
+void SdlWindow::RememberPlainRect() {
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(_window, &_plainRect.x, &_plainRect.y);
+    SDL_GetWindowSize(_window, &_plainRect.width, &_plainRect.height);
+}
+
 app::WindowEvent SdlWindow::Translate(const SDL_Event& event, float pixelsPerScreenCoordinate) {
     using Type = app::WindowEvent::Type;
     app::WindowEvent out;
@@ -321,6 +374,9 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event, float pixelsPerScr
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     out.type = Type::Resized;
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    out.type = Type::Moved;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -373,6 +429,9 @@ app::WindowEvent SdlWindow::Translate(const SDL_Event& event) {
     app::WindowEvent out = Translate(event, _pixelsPerScreenCoordinate);
     if (out.type == app::WindowEvent::Type::Resized) {
         _pixelsPerScreenCoordinate = Metrics().pixelsPerScreenCoordinate;
+    }
+    if (out.type == app::WindowEvent::Type::Resized || out.type == app::WindowEvent::Type::Moved) {
+        RememberPlainRect();
     }
     if (out.type == app::WindowEvent::Type::Resized ||
         out.type == app::WindowEvent::Type::Exposed) {

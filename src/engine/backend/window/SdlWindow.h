@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Input.h"
 #include "engine/app/Window.h"
@@ -42,6 +43,10 @@ class SdlWindow : public app::Window {
 
     app::WindowMetrics Metrics() const override;
     void ToggleFullscreen() override;
+    app::WindowPlacement Placement() const override;
+    void Place(const app::WindowPlacement& placement) override;
+    std::vector<app::ScreenRect> Displays() const override;
+    void Show() override;
     const std::string& RendererName() const override { return _rendererName; }
 
     void Render(scene::Scene& scene, const ui::Camera& camera) override;
@@ -64,6 +69,9 @@ class SdlWindow : public app::Window {
     void StartGamepads();
     /// A controller's event waiting to be read.
     std::optional<app::WindowEvent> PendingPadEvent();
+    /// Keeps the window's rectangle while it is a plain window (not full screen, maximised or
+    /// minimised): SDL does not say what it returns to.
+    void RememberPlainRect();
 
     core::Log* _log = nullptr;
     bool _headless = false;
@@ -76,6 +84,7 @@ class SdlWindow : public app::Window {
     float _pixelsPerScreenCoordinate = 1;
     bool _software = false;   // the renderer draws into the window's surface
     bool _presentAll = true;  // the window lost (or never had) what was presented
+    app::ScreenRect _plainRect;
 };
 
 }  // namespace engine::backend::window
