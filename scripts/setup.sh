@@ -11,6 +11,7 @@ packages=(
   xvfb xauth libx11-dev libxtst-dev sqlite3
   clang libclang-rt-dev clang-format
   openjdk-17-jdk-headless
+  gettext locales fonts-noto-cjk
 )
 
 missing=()
@@ -28,4 +29,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# The translation tests run the game as a German and a Japanese player's system has it.
+locales_missing=()
+for name in de_DE ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
+    locales_missing+=("$name")
+  fi
+done
+if [ ${#locales_missing[@]} -gt 0 ]; then
+  echo "Generating locales: ${locales_missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  for name in "${locales_missing[@]}"; do
+    $sudo sed -i "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  done
+  $sudo locale-gen --keep-existing >/dev/null
 fi

@@ -8,10 +8,12 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/audio/SdlAudioOutput.h"
 #include "engine/backend/window/SdlWindow.h"
+#include "engine/core/Translations.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/InstanceLock.h"
 #include "gridlet/GameEntry.h"
 #include "gridlet/Options.h"
+#include "gridlet/common/Translate.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
 
     ApplicationConfig config;
     config.identity = gridlet::Identity();
+    // Before any text is made: the player's language, and glyphs of its script in the fallback.
+    const std::string language = engine::core::SetUpTranslations(
+        gridlet::kTextDomain, engine::core::FindLocaleDirectory(GRIDLET_LOCALE_DIR));
+    config.textLanguage = engine::core::FontconfigLanguage(language);
     try {
         config.dataDir =
             engine::storage::DataDirectory::ResolveAndCreate(options.dataDir, config.identity);

@@ -66,7 +66,10 @@ class GameBinary : public ::testing::Test {
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             const std::string name = entry.substr(0, entry.find('='));
-            if (env.count(name) == 0 && name != "GRIDLET_DATA_DIR" && name != "XDG_CACHE_HOME") {
+            // The game speaks English unless a test names a language.
+            const bool language = name == "LANGUAGE" || name.starts_with("LC_") || name == "LANG";
+            if (env.count(name) == 0 && name != "GRIDLET_DATA_DIR" && name != "XDG_CACHE_HOME" &&
+                !language) {
                 envText.push_back(entry);
             }
         }

@@ -29,6 +29,9 @@ struct ApplicationConfig {
     int minWidth = 270;
     int minHeight = 480;
     std::string iconSvg;  // SVG text of the window icon; empty: none
+    // The texts' language as fontconfig names it ("ja", "zh-cn"): the glyph forms a fallback
+    // font is chosen for; empty: any.
+    std::string textLanguage;
 
     std::filesystem::path dataDir;
     bool headless = false;          // offscreen video, fixed time step

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Material.h"
 #include "engine/ui/TextLabel.h"
+#include "gridlet/common/Translate.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/ThemeArt.h"
 #include "gridlet/screens/InGameBestScore.h"
@@ -41,9 +42,9 @@ Template InGameBestScoreTemplate() {
         SceneObject* sun = build::Child(*content, "SunImage", {500, 500}, {0, 110});
         build::AddImage(*sun, art::Sun());
         build::AddImage(*build::Child(*content, "Trophy", {240, 240}, {0, 120}), art::TrophyIcon());
-        auto* label =
-            build::AddLabel(*build::Child(*content, "NewBest", {880, 150}, {0, -235}), "New best!",
-                            120, build::Hex("#ffffff"), engine::ui::TextAnchor::MiddleCenter);
+        auto* label = build::FitLine(build::AddLabel(
+            *build::Child(*content, "NewBest", {880, 150}, {0, -235}), Tr("New best!"), 120,
+            build::Hex("#ffffff"), engine::ui::TextAnchor::MiddleCenter));
         // Warm gold, lighter at the top.
         label->SetEnableVertexGradient(true);
         label->SetColorGradient(

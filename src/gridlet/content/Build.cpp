@@ -80,6 +80,10 @@ engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::str
 }
 
 engine::ui::TextLabel* FitNumber(engine::ui::TextLabel* label) {
+    return FitLine(label);
+}
+
+engine::ui::TextLabel* FitLine(engine::ui::TextLabel* label) {
     label->SetWordWrapping(false);
     label->SetShrinkToFit(true);
     return label;

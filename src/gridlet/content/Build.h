@@ -41,6 +41,9 @@ engine::ui::TextLabel* AddLabel(engine::scene::SceneObject& object, const std::s
                                 engine::ui::TextAnchor alignment);
 /// A number label: one line, shrinking to fit its rectangle rather than wrapping.
 engine::ui::TextLabel* FitNumber(engine::ui::TextLabel* label);
+
+/// One line that shrinks to its rectangle's width: a translation may be longer than the English.
+engine::ui::TextLabel* FitLine(engine::ui::TextLabel* label);
 /// A button that looks pressable: a face (the raycast target), an optional icon, and the press
 /// shrink.
 engine::ui::Button* AddButton(engine::scene::SceneObject& parent, const std::string& name,

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "gridlet/common/Translate.h"
 #include "gridlet/content/Art.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/DialogArt.h"
@@ -62,7 +63,7 @@ engine::ui::TextLabel* AddText(SceneObject& parent, const std::string& name, eng
 // The title row; the close cross at its right end when asked.
 SceneObject* AddHeader(SceneObject& card, const std::string& title, engine::ui::Button** close) {
     SceneObject* header = build::Child(card, "Header", {kInnerWidth, 130});
-    AddText(*header, "Title", {560, 130}, {}, title, 92, Ink());
+    build::FitLine(AddText(*header, "Title", {520, 130}, {}, title, 92, Ink()));
     if (close != nullptr) {
         *close = build::AddButton(*header, "CloseButton", {104, 104}, {kInnerWidth / 2 - 46, 8},
                                   art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex),
@@ -84,9 +85,9 @@ engine::ui::Button* AddPill(SceneObject& parent, const std::string& name, engine
     build::AddImage(
         *build::Child(button->GetObject(), "Icon", {iconSize, iconSize}, {left + iconSize / 2, 6}),
         std::move(icon));
-    AddText(button->GetObject(), "Label", {textWidth, size.y * 0.7f},
-            {left + iconSize + 20 + textWidth / 2, 6}, text, fontSize, build::Hex("#ffffff"))
-        ->SetWordWrapping(false);
+    build::FitLine(AddText(button->GetObject(), "Label", {textWidth, size.y * 0.7f},
+                           {left + iconSize + 20 + textWidth / 2, 6}, text, fontSize,
+                           build::Hex("#ffffff")));
     return button;
 }
 
@@ -99,8 +100,8 @@ SceneObject* AddRow(SceneObject& list, const std::string& slotName, const std::s
     SceneObject& row = button->GetObject();
     build::AddImage(*build::Child(row, "Icon", {78, 78}, {-kInnerWidth / 2 + 74, 0}),
                     std::move(icon));
-    AddText(row, "Label", {420, 90}, {-kInnerWidth / 2 + 140 + 210, 0}, text, 60, Ink(),
-            TextAnchor::MiddleLeft);
+    build::FitLine(AddText(row, "Label", {420, 90}, {-kInnerWidth / 2 + 140 + 210, 0}, text, 60,
+                           Ink(), TextAnchor::MiddleLeft));
     return slot;
 }
 
@@ -145,9 +146,8 @@ engine::ui::Button* AddToolButton(SceneObject& parent, const std::string& name,
                                   const std::string& text, float fontSize) {
     auto* button = build::AddButton(parent, name, size, position,
                                     art::ButtonFace("button-face-wood", kWoodHex, kWoodEdgeHex));
-    AddText(button->GetObject(), "Label", {size.x - 40, size.y * 0.7f}, {0, 6}, text, fontSize,
-            build::Hex("#ffffff"))
-        ->SetWordWrapping(false);
+    build::FitLine(AddText(button->GetObject(), "Label", {size.x - 40, size.y * 0.7f}, {0, 6}, text,
+                           fontSize, build::Hex("#ffffff")));
     return button;
 }
 
@@ -197,20 +197,20 @@ Template PauseDialogTemplate() {
         SceneObject* content = build::Fill(root, "Content");
         SceneObject* card = AddCard(*content, 940);
         engine::ui::Button* close = nullptr;
-        AddHeader(*card, "Paused", &close);
+        AddHeader(*card, Tr("Paused"), &close);
         SceneObject* list = AddList(*card, 2);
         engine::ui::Button* sound = nullptr;
         engine::ui::Button* music = nullptr;
         platform::ToggleController* soundToggle = nullptr;
         platform::ToggleController* musicToggle = nullptr;
-        AddSwitchRow(*list, "SoundEffectItem", "SoundEffectButton", art::SoundIcon(), "Sound",
+        AddSwitchRow(*list, "SoundEffectItem", "SoundEffectButton", art::SoundIcon(), Tr("Sound"),
                      sound, soundToggle);
-        AddSwitchRow(*list, "MusicItem", "MusicButton", art::MusicIcon(), "Music", music,
+        AddSwitchRow(*list, "MusicItem", "MusicButton", art::MusicIcon(), Tr("Music"), music,
                      musicToggle);
         auto* resume =
-            AddPill(*card, "ContinueButton", {580, 170}, true, art::PlayIcon(), "Continue", 78);
-        auto* restart =
-            AddPill(*card, "RestartButton", {580, 150}, false, art::RestartIcon(), "Restart", 70);
+            AddPill(*card, "ContinueButton", {580, 170}, true, art::PlayIcon(), Tr("Continue"), 78);
+        auto* restart = AddPill(*card, "RestartButton", {580, 150}, false, art::RestartIcon(),
+                                Tr("Restart"), 70);
         root.AddComponent<screens::DialogAnimationComponent>(background, &content->Transform());
         root.AddComponent<screens::PauseDialog>(screens::PauseDialog::Parts{
             &card->Transform(), sound, music, soundToggle, musicToggle, close, resume, restart});
@@ -224,7 +224,7 @@ Template SettingsDialogTemplate() {
         SceneObject* content = build::Fill(root, "Content");
         SceneObject* card = AddCard(*content, 1000);
         engine::ui::Button* close = nullptr;
-        SceneObject* header = AddHeader(*card, "Settings", &close);
+        SceneObject* header = AddHeader(*card, Tr("Settings"), &close);
         // The hidden debug entry counts clicks on the title.
         SceneObject* title = header->Find("Title");
         title->GetComponent<engine::ui::TextLabel>()->SetRaycastTarget(true);
@@ -239,16 +239,17 @@ Template SettingsDialogTemplate() {
         engine::ui::Button* consent = nullptr;
         platform::ToggleController* soundToggle = nullptr;
         platform::ToggleController* musicToggle = nullptr;
-        AddSwitchRow(*list, "SoundEffectItem", "SoundEffectButton", art::SoundIcon(), "Sound",
+        AddSwitchRow(*list, "SoundEffectItem", "SoundEffectButton", art::SoundIcon(), Tr("Sound"),
                      sound, soundToggle);
-        AddSwitchRow(*list, "MusicItem", "MusicButton", art::MusicIcon(), "Music", music,
+        AddSwitchRow(*list, "MusicItem", "MusicButton", art::MusicIcon(), Tr("Music"), music,
                      musicToggle);
         AddSeparator(*list, "Separator");
-        AddRow(*list, "RateUsItem", "RateUsButton", art::StarIcon(), "Rate us", rate);
-        AddRow(*list, "FeedbackItem", "FeedbackButton", art::FeedbackIcon(), "Feedback", feedback);
+        AddRow(*list, "RateUsItem", "RateUsButton", art::StarIcon(), Tr("Rate us"), rate);
+        AddRow(*list, "FeedbackItem", "FeedbackButton", art::FeedbackIcon(), Tr("Feedback"),
+               feedback);
         SceneObject* separator = AddSeparator(*list, "ConsentItemSeparator");
-        SceneObject* consentItem =
-            AddRow(*list, "ConsentItem", "ConsentButton", art::ConsentIcon(), "Privacy", consent);
+        SceneObject* consentItem = AddRow(*list, "ConsentItem", "ConsentButton", art::ConsentIcon(),
+                                          Tr("Privacy"), consent);
 
         root.AddComponent<screens::DialogAnimationComponent>(background, &content->Transform());
         root.AddComponent<screens::SettingsDialog>(screens::SettingsDialog::Parts{
@@ -265,16 +266,16 @@ Template RestartConfirmationDialogTemplate() {
             engine::ui::Image* background = AddVeil(root);
             SceneObject* content = build::Fill(root, "Content");
             SceneObject* card = AddCard(*content, 600);
-            AddHeader(*card, "Restart?", nullptr);
+            AddHeader(*card, Tr("Restart?"), nullptr);
             AddText(*card, "Message", {kInnerWidth, 170}, {},
-                    "Start a new game?\nThis one will be lost.", 56, build::Hex("#9a8468"));
+                    Tr("Start a new game?\nThis one will be lost."), 56, build::Hex("#9a8468"));
             SceneObject* buttons = build::Child(*card, "Buttons", {kInnerWidth, 160});
             SceneObject* cancelSlot = build::Child(*buttons, "CancelSlot", {350, 150}, {-190, 0});
             SceneObject* restartSlot = build::Child(*buttons, "RestartSlot", {350, 150}, {190, 0});
             auto* cancel = AddPill(*cancelSlot, "CloseButton", {350, 150}, false, art::CloseIcon(),
-                                   "Cancel", 58);
+                                   Tr("Cancel"), 58);
             auto* restart = AddPill(*restartSlot, "RestartButton", {350, 150}, true,
-                                    art::RestartIcon(), "Restart", 58);
+                                    art::RestartIcon(), Tr("Restart"), 58);
             root.AddComponent<screens::DialogAnimationComponent>(background, &content->Transform());
             root.AddComponent<screens::RestartConfirmationDialog>(cancel, restart);
         });

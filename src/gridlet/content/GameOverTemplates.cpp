@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "gridlet/common/Translate.h"
 #include "gridlet/content/Art.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/ScreenTemplates.h"
@@ -59,7 +60,8 @@ SceneObject* BuildDesk(SceneObject& slot, engine::ui::TextLabel*& title,
                        screens::GameOverContentInstaller*& installer) {
     SceneObject* desk = build::Child(slot, "Desk", kDeskSize, {0, kDeskRestY - kDeskSlotY});
     build::AddSlicedImage(*build::Fill(*desk, "Card"), art::Card());
-    title = Label(*desk, "Title", {800, 150}, {0, 352}, "Game Over", 116, Ink());
+    title =
+        build::FitLine(Label(*desk, "Title", {800, 150}, {0, 352}, Tr("Game Over"), 116, Ink()));
     build::AddImage(*build::Child(*desk, "Divider", {240, 10}, {0, 268}), nullptr,
                     build::Hex("#e3d3b3"))
         ->SetCornerRadius(5);
@@ -124,8 +126,8 @@ Template GameOverBestScoreTemplate() {
             build::AddImage(*sun, art::Sun());
             build::AddImage(*build::Child(*content.node, "Trophy", {280, 280}, {0, 104}),
                             art::TrophyIcon());
-            Label(*content.node, "NewBest", {760, 100}, {0, -172}, "New best!", 72,
-                  build::Hex("#d9822b"));
+            build::FitLine(Label(*content.node, "NewBest", {760, 100}, {0, -172}, Tr("New best!"),
+                                 72, build::Hex("#d9822b")));
             auto* score = build::FitNumber(
                 Label(*content.node, "Score", {760, 150}, {0, -272}, "0", 132, Ink()));
             root.AddComponent<screens::GameOverBestScoreComponent>(
@@ -137,15 +139,16 @@ Template GameOverDefaultScoreTemplate() {
     return Template::Make<
         screens::GameOverDefaultScoreComponent>("GameOverDefaultScore", [](SceneObject& root) {
         const ScalingContent content = MakeContent(root);
-        Label(*content.node, "ScoreCaption", {760, 80}, {0, 250}, "Score", 64,
-              build::Hex(kSoftInkHex));
+        build::FitLine(Label(*content.node, "ScoreCaption", {760, 80}, {0, 250}, Tr("Score"), 64,
+                             build::Hex(kSoftInkHex)));
         auto* score =
             build::FitNumber(Label(*content.node, "Score", {760, 220}, {0, 100}, "0", 196, Ink()));
         SceneObject* plate = build::Child(*content.node, "BestPlate", {560, 190}, {0, -190});
         build::AddSlicedImage(*build::Fill(*plate, "Plate"),
                               art::RoundedPanel("best-plate", "#f3e6c9", "#e3cfa6", 4, 36));
         build::AddImage(*build::Child(*plate, "Trophy", {120, 120}, {-185, 0}), art::TrophyIcon());
-        Label(*plate, "BestCaption", {340, 64}, {55, 40}, "Best", 54, build::Hex(kGoldHex));
+        build::FitLine(Label(*plate, "BestCaption", {340, 64}, {55, 40}, Tr("Best"), 54,
+                             build::Hex(kGoldHex)));
         auto* best = build::FitNumber(
             Label(*plate, "BestScore", {340, 96}, {55, -30}, "0", 88, build::Hex(kGoldHex)));
         root.AddComponent<screens::GameOverDefaultScoreComponent>(
@@ -161,7 +164,7 @@ Template NoMoreMovesAlertTemplate() {
         build::AddImage(*build::Fill(root, "Veil"), nullptr, build::Hex("#25301f", 0.18f), true);
         SceneObject* card = build::Child(root, "Card", {840, 230}, {0, 150});
         build::AddSlicedImage(*build::Fill(*card, "Paper"), art::Card());
-        Label(*card, "Message", {760, 120}, {0, 6}, "No more moves", 80, Ink());
+        build::FitLine(Label(*card, "Message", {760, 120}, {0, 6}, Tr("No more moves"), 80, Ink()));
         root.AddComponent<screens::NoMoreMovesAlertAnimation>(group, &card->Transform());
         root.AddComponent<screens::NoMoreMovesAlert>();
     });

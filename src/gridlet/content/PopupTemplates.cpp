@@ -40,7 +40,7 @@ engine::ui::TextLabel* GradientLabel(SceneObject& root, const char* name, engine
     // White under the gradient: the gradient multiplies the colour.
     auto* label = build::AddLabel(*build::Child(root, name, size, position), "", fontSize,
                                   build::Hex("#ffffff"), engine::ui::TextAnchor::MiddleCenter);
-    label->SetWordWrapping(false);
+    build::FitLine(label);
     label->SetEnableVertexGradient(true);
     label->SetRaycastTarget(false);
     return label;

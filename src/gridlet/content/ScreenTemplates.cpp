@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "gridlet/common/Translate.h"
 #include "gridlet/content/BannerTemplates.h"
 #include "gridlet/content/BoardTemplates.h"
 #include "gridlet/content/BottomBarTemplate.h"
@@ -124,8 +125,9 @@ Template MainScreenTemplate() {
                                       art::ButtonFace("button-green", kGreenHex, kGreenEdgeHex));
         build::AddImage(*build::Child(play->GetObject(), "Icon", {80, 80}, {-150, 6}),
                         art::PlayIcon());
-        build::AddLabel(*build::Child(play->GetObject(), "Label", {320, 120}, {40, 6}), "Play", 84,
-                        build::Hex("#ffffff"), TextAnchor::MiddleCenter);
+        build::FitLine(
+            build::AddLabel(*build::Child(play->GetObject(), "Label", {320, 120}, {40, 6}),
+                            Tr("Play"), 84, build::Hex("#ffffff"), TextAnchor::MiddleCenter));
 
         SceneObject* settingsNode = build::Child(*content, "SettingNode", {150, 150}, {0, -470});
         auto* settings = build::AddButton(*settingsNode, "SettingsButton", {150, 150}, {},

@@ -10,11 +10,29 @@
 #include "engine/scene/Weak.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/tween/TweenManager.h"
+#include "gridlet/common/Translate.h"
 
 namespace gridlet::interaction {
 
 using gameplay::ComboType;
 using gameplay::PopupScore;
+
+namespace {
+
+// The kind as the player reads it; TypeString stays the name the rest of the game uses.
+std::string ShownKind(const PopupScore& popupScore) {
+    switch (popupScore.Type) {
+        case ComboType::Streak:
+            return Tr("STREAK");
+        case ComboType::Combo:
+            return Tr("COMBO");
+        case ComboType::None:
+            break;
+    }
+    return popupScore.TypeString();
+}
+
+}  // namespace
 
 PopupScoreComponent::PopupScoreComponent(Parts parts)
     : _text(parts.text),
@@ -39,7 +57,7 @@ void PopupScoreComponent::Init(const PopupScore& popupScore) {
         }
     } else {
         if (_text != nullptr) {
-            _text->SetText(popupScore.TypeString() + " x" + std::to_string(popupScore.Multiplier));
+            _text->SetText(ShownKind(popupScore) + " x" + std::to_string(popupScore.Multiplier));
         }
         const int index =
             engine::core::Engine::Current().RangeInt(0, static_cast<int>(_gradients.size()));

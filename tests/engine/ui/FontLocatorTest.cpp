@@ -92,3 +92,17 @@ TEST(FontLocator, AMissingPreferredFamilyFallsBackToDejaVuNamingItsPackage) {
     ASSERT_EQ(log.Recent().size(), 1u);
     EXPECT_NE(log.Recent().front().message.find("fonts-tiles"), std::string::npos);
 }
+
+// Noto Sans CJK holds one face per region: Japanese and Chinese get the same characters in
+// their own forms; a script no installed font has gets no face at all.
+TEST(FontLocator, AFallbackHasEveryGlyphAndTheFormsOfTheLanguage) {
+    const std::vector<char32_t> play = {U'プ', U'レ', U'イ', U'直'};
+    const FontFace japanese = FindFallbackFont(play, "ja");
+    const FontFace chinese = FindFallbackFont(play, "zh-cn");
+    ASSERT_FALSE(japanese.file.empty());
+    ASSERT_FALSE(chinese.file.empty());
+    EXPECT_NE(japanese, chinese);
+    EXPECT_EQ(japanese.file, chinese.file);  // one collection, two faces
+    EXPECT_FALSE(FindFallbackFont({U'中'}, "").file.empty());
+    EXPECT_TRUE(FindFallbackFont({char32_t{0x10fffd}}, "ja").file.empty());  // private use
+}

@@ -31,6 +31,12 @@ struct ConfigDeleter {
 struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
+struct CharSetDeleter {
+    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
 
 using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 
@@ -142,6 +148,55 @@ std::string FindInterfaceFont(const core::FontPreference& preference, core::Log*
         advice += " or set " + variable;
     }
     Report(log, core::LogType::Error, "No font found: text will not be drawn. " + advice + ".");
+    return {};
+}
+
+FontFace FindFallbackFont(const std::vector<char32_t>& codepoints, const std::string& language) {
+    const Config config = LoadConfig();
+    if (!config || codepoints.empty()) {
+        return {};
+    }
+    std::unique_ptr<FcCharSet, CharSetDeleter> wanted(FcCharSetCreate());
+    for (char32_t c : codepoints) {
+        FcCharSetAddChar(wanted.get(), c);
+    }
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(
+        FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")));
+    if (!pattern || !wanted) {
+        return {};
+    }
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+    if (!language.empty()) {
+        FcPatternAddString(pattern.get(), FC_LANG,
+                           reinterpret_cast<const FcChar8*>(language.c_str()));
+    }
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    // Sorted best first; the first that has every glyph wins (the best may only have most).
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
+        FcFontSort(config.get(), pattern.get(), FcFalse, nullptr, &result));
+    if (!fonts) {
+        return {};
+    }
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch ||
+            FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr ||
+            (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)) {
+            continue;
+        }
+        if (FcCharSetIsSubset(wanted.get(), has)) {
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            return {reinterpret_cast<const char*>(file), index};
+        }
+    }
     return {};
 }
 

@@ -226,6 +226,8 @@ void Renderer::ClearCaches() {
         }
     }
     _fonts.clear();
+    _faceForText.clear();
+    _fallbacks.clear();
 }
 
 void Renderer::SetArtCache(std::filesystem::path directory) {
@@ -253,6 +255,14 @@ const std::string& Renderer::FontPath() {
         _fontFromSearch = true;
     }
     return _fontPath;
+}
+
+void Renderer::SetTextLanguage(std::string language) {
+    if (language != _textLanguage) {
+        _textLanguage = std::move(language);
+        _faceForText.clear();
+        _fallbacks.clear();
+    }
 }
 
 void Renderer::ReportOnce(const std::string& key, core::LogType type, const std::string& message) {
@@ -835,21 +845,105 @@ void Renderer::DrawRawImage(const ui::RawImage& image, float alpha, const Affine
     Submit(cached, scale);
 }
 
-TTF_Font* Renderer::Font(const std::string& path) {
-    if (!_ttfReady || path.empty()) {
+TTF_Font* Renderer::Font(const FontFace& face) {
+    if (!_ttfReady || face.file.empty()) {
         return nullptr;
     }
-    if (auto it = _fonts.find(path); it != _fonts.end()) {
+    const std::string key = face.file + "#" + std::to_string(face.index);
+    if (auto it = _fonts.find(key); it != _fonts.end()) {
         return it->second;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 32, face.index);
     if (font == nullptr) {
-        ReportOnce("font|" + path, core::LogType::Error,
-                   "Font '" + path +
+        ReportOnce("font|" + key, core::LogType::Error,
+                   "Font '" + face.file +
                        "' could not be opened, its labels will not be drawn: " + TTF_GetError());
     }
-    _fonts.emplace(path, font);  // a failure is remembered too: no retry every frame
+    _fonts.emplace(key, font);  // a failure is remembered too: no retry every frame
     return font;
+}
+
+namespace {
+
+// The text's code points, without the controls and spaces every font can do without.
+std::vector<char32_t> DrawnCodepoints(const std::string& text) {
+    std::vector<char32_t> codepoints;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80       ? 1
+                           : lead >> 5 == 6  ? 2
+                           : lead >> 4 == 14 ? 3
+                           : lead >> 3 == 30 ? 4
+                                             : 0;
+        if (length == 0 || i + length > text.size()) {
+            ++i;  // not UTF-8: SDL_ttf draws a replacement box, no font can do better
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+        for (int k = 1; k < length; ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        }
+        i += length;
+        if (c > 0x20 && c != 0x7f && c != 0xa0) {
+            codepoints.push_back(c);
+        }
+    }
+    return codepoints;
+}
+
+bool ProvidesAll(TTF_Font* font, const std::vector<char32_t>& codepoints) {
+    for (char32_t c : codepoints) {
+        if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::size_t kMaxRememberedTexts = 4096;
+
+}  // namespace
+
+const FontFace& Renderer::FaceFor(const FontFace& primary, const std::string& text) {
+    const std::string key = primary.file + "#" + std::to_string(primary.index) + "|" + text;
+    if (auto it = _faceForText.find(key); it != _faceForText.end()) {
+        return it->second;
+    }
+    if (_faceForText.size() >= kMaxRememberedTexts) {
+        _faceForText.clear();  // scores make new texts all game long
+    }
+    FontFace face = primary;
+    TTF_Font* font = Font(primary);
+    std::vector<char32_t> missing;
+    if (font != nullptr) {
+        for (char32_t c : DrawnCodepoints(text)) {
+            if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) == 0) {
+                missing.push_back(c);
+            }
+        }
+    }
+    if (!missing.empty()) {
+        bool found = false;
+        for (const FontFace& fallback : _fallbacks) {
+            if (TTF_Font* other = Font(fallback); other != nullptr && ProvidesAll(other, missing)) {
+                face = fallback;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            if (FontFace fallback = FindFallbackFont(missing, _textLanguage);
+                !fallback.file.empty() && Font(fallback) != nullptr) {
+                _fallbacks.push_back(fallback);
+                face = fallback;
+            } else {
+                ReportOnce("glyphs|" + text, core::LogType::Warning,
+                           "No installed font has every glyph of '" + text +
+                               "'; install fonts-noto-cjk for Chinese and Japanese texts.");
+            }
+        }
+    }
+    return _faceForText.emplace(key, std::move(face)).first->second;
 }
 
 void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& toPixels) {
@@ -857,11 +951,13 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
     if (text.empty() || Blank(text) || label.FontSize() <= 0) {
         return;
     }
-    const std::string& path = label.FontPath().empty() ? FontPath() : label.FontPath();
-    TTF_Font* font = Font(path);
+    const FontFace& face =
+        FaceFor({label.FontPath().empty() ? FontPath() : label.FontPath(), 0}, text);
+    TTF_Font* font = Font(face);
     if (font == nullptr) {
         return;
     }
+    const std::string path = face.file + "#" + std::to_string(face.index);
     _mesh.Clear();
     _mesh.SetTransform(toPixels);
     const Vector2 scale = _mesh.Scale();

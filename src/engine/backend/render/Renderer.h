@@ -12,6 +12,7 @@
 
 #include "engine/backend/render/ArtCache.h"
 #include "engine/backend/render/Damage.h"
+#include "engine/backend/render/FontLocator.h"
 #include "engine/backend/render/Mesh.h"
 #include "engine/backend/render/TextureCache.h"
 #include "engine/core/AppIdentity.h"
@@ -77,6 +78,9 @@ class Renderer {
     void SetFontPreference(core::FontPreference preference);
     /// The interface font in use (searched on first use); empty when there is none.
     const std::string& FontPath();
+    /// The texts' language as fontconfig names it ("ja", "zh-cn"; empty: any): a text with
+    /// glyphs the label's font lacks is drawn in a fallback font with this language's forms.
+    void SetTextLanguage(std::string language);
 
     /// Keeps rasterised art in `directory` between runs (empty: nowhere, the default).
     void SetArtCache(std::filesystem::path directory);
@@ -149,7 +153,10 @@ class Renderer {
     const CachedTexture* SpriteTexture(const ui::Sprite& sprite, int& width, int& height,
                                        Color tint, const void* owner);
     const CachedTexture* CornerTexture(int radiusPx);
-    TTF_Font* Font(const std::string& path);
+    TTF_Font* Font(const FontFace& face);
+    /// The face that draws `text`: `primary`, or when it lacks a glyph of the text, an installed
+    /// font that has them all (primary again when none has).
+    const FontFace& FaceFor(const FontFace& primary, const std::string& text);
     /// Frees the surface. With `flat`, finds the flat bands within the ones it holds.
     SDL_Texture* MakeTexture(SDL_Surface* surface, Color tint, FlatBands* flat = nullptr);
     void ReportOnce(const std::string& key, core::LogType type, const std::string& message);
@@ -166,7 +173,10 @@ class Renderer {
     TextureCache _cache;
     std::unique_ptr<ArtCache> _artCache;
     MeshBuilder _mesh;
-    std::unordered_map<std::string, TTF_Font*> _fonts;
+    std::unordered_map<std::string, TTF_Font*> _fonts;  // by file and face index
+    std::string _textLanguage;
+    std::unordered_map<std::string, FontFace> _faceForText;
+    std::vector<FontFace> _fallbacks;  // found so far, tried before asking fontconfig again
     std::unordered_set<std::string> _reported;
     struct RequestedSize {
         int width, height;

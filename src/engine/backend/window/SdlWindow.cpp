@@ -255,6 +255,7 @@ void SdlWindow::CreateWindowAndRenderer(const app::ApplicationConfig& config) {
     _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     _renderer = std::make_unique<render::Renderer>(_sdlRenderer, _log);
     _renderer->SetFontPreference(config.identity.font);
+    _renderer->SetTextLanguage(config.textLanguage);
     if (!config.headless) {
         _renderer->SetArtCache(ArtCacheDirectory(config.identity.dataFolder));
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/native/DesktopBackend.h"
 #include "engine/storage/PreferenceStore.h"
+#include "gridlet/common/Translate.h"
 #include "gridlet/platform/PluginClasses.h"
 
 namespace gridlet::platform::desktop {
@@ -123,14 +124,13 @@ void DesktopPlatform::RequestConsent() {
 }
 
 void DesktopPlatform::ShowConsent() {
-    const std::string text =
-        "Gridlet keeps a log of how the game is used (screens opened, buttons pressed, games "
-        "played, errors) in\n" +
-        _logFile->CurrentPath().string() + "\nand " + _logFile->OldPath().filename().string() +
-        " beside it.\n\nNothing is sent anywhere: the log stays on this computer.\n\n"
-        "Keep the log? \"Don't keep\" deletes it and stops it.";
+    const std::string text = FormatText(
+        Tr("Gridlet keeps a log of how the game is used (screens opened, buttons pressed, games "
+           "played, errors) in\n{0}\nand {1} beside it.\n\nNothing is sent anywhere: the log "
+           "stays on this computer.\n\nKeep the log? \"Don't keep\" deletes it and stops it."),
+        {_logFile->CurrentPath().string(), _logFile->OldPath().filename().string()});
     const std::optional<int> answer =
-        _config.shell->Ask("Gridlet: analytics log", text, {"Keep", "Don't keep"});
+        _config.shell->Ask(Tr("Gridlet: analytics log"), text, {Tr("Keep"), Tr("Don't keep")});
     if (!answer) {
         return;  // closed without answering, or no box could be shown: nothing changes
     }
@@ -202,9 +202,9 @@ void DesktopPlatform::OpenRatingDialog(bool showImmediate, const std::string& pl
 
 void DesktopPlatform::AskForRating() {
     const std::optional<int> answer = _config.shell->Ask(
-        "Gridlet: enjoying it?",
-        "You have finished a few games of Gridlet. Would you rate it on its project page?",
-        {"Rate", "Later", "Never"});
+        Tr("Gridlet: enjoying it?"),
+        Tr("You have finished a few games of Gridlet. Would you rate it on its project page?"),
+        {Tr("Rate"), Tr("Later"), Tr("Never")});
     if (!answer) {
         return;  // not answered: ask again next time
     }
