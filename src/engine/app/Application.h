@@ -26,6 +26,8 @@ struct ApplicationConfig {
     core::AppIdentity identity;  // title, app id, environment prefix, font: the game's own
     int width = 540;             // window size in screen coordinates, portrait
     int height = 960;
+    // The smallest window in which every text stays readable: the game's smallest text (46
+    // layout units) comes out at 11.5 pixels; at 243 × 432 it is 10 and hard to read.
     int minWidth = 270;
     int minHeight = 480;
     std::string iconSvg;  // SVG text of the window icon; empty: none
