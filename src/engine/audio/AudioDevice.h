@@ -66,8 +66,6 @@ class AudioDevice {
     /// The output's driver ("null", or the back end's: "pulseaudio", "dummy", …); empty before
     /// it opens.
     const std::string& DriverName() const { return _driver; }
-    /// The open output, for tests that pull from it; null before it opens.
-    AudioOutput* Output() const { return _open ? _output.get() : nullptr; }
     /// The output's sample rate (the rate clips are converted to).
     int Frequency() const { return _frequency; }
     /// Mixing channels this device holds now (it grows up to kMaxChannels when all are busy).

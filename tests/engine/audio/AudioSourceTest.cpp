@@ -19,7 +19,7 @@ using audio_test::Frames;
 
 namespace {
 
-/// A source on a scene object, on the null path so that sounds end with the frames.
+/// A source on a scene object, on the null output, so that sounds end with the frames.
 class AudioSourcePlayback : public ::testing::Test {
   protected:
     core::Engine engine;

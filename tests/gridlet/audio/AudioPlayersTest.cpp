@@ -21,7 +21,7 @@ using gridlet::audio_test::Switches;
 
 namespace {
 
-/// A player on its own object, on the silent path that still tracks playback, injected after
+/// A player on its own object, on the null output that still tracks playback, injected after
 /// it was enabled as the start scene does it.
 class AudioPlayers : public ::testing::Test {
   protected:
