@@ -1,5 +1,6 @@
 #include "gridlet/screens/ActionBar.h"
 
+#include "engine/app/Input.h"
 #include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
@@ -11,14 +12,48 @@
 
 namespace gridlet::screens {
 
+ActionBarButtonsObserver::~ActionBarButtonsObserver() {
+    if (_engine != nullptr) {
+        _engine->RemoveHook(_startHook);
+    }
+}
+
 void ActionBarButtonsObserver::Enable() {
     _homeButton.OnClick().AddListener([this] { OnHome(); });
     _pauseButton.OnClick().AddListener([this] { OnPause(); });
+    if (_engine == nullptr) {
+        _engine = &engine::core::Engine::Current();
+        _engine->System<engine::app::Input>();
+        _startHook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                      [this] { OnStartButton(); });
+    }
 }
 
 void ActionBarButtonsObserver::Disable() {
     _homeButton.OnClick().RemoveAllListeners();
     _pauseButton.OnClick().RemoveAllListeners();
+    if (_engine != nullptr) {
+        _engine->RemoveHook(_startHook);
+        _engine = nullptr;
+    }
+}
+
+void ActionBarButtonsObserver::OnStartButton() {
+    auto& input = _engine->System<engine::app::Input>();
+    if (!input.GetPadDown(engine::app::PadButton::Start)) {
+        return;
+    }
+    // As a click of the button would: its sound, its events.
+    ScreenView* top = _screenService.TopOpenScreen();
+    if (auto* dialog = dynamic_cast<PauseDialog*>(top)) {
+        input.ConsumePadDown(engine::app::PadButton::Start);
+        if (engine::ui::Button* button = dialog->ContinueButton()) {
+            button->OnClick().Invoke();
+        }
+    } else if (dynamic_cast<UniversalGameScreen*>(top) != nullptr) {
+        input.ConsumePadDown(engine::app::PadButton::Start);
+        _pauseButton.OnClick().Invoke();
+    }
 }
 
 void ActionBarButtonsObserver::OnHome() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
@@ -22,7 +23,9 @@ class IActionBar : public gameplay::ITransformProvider {
     virtual void Setup() = 0;
 };
 
-/// Home and pause, and the restart the pause dialog runs when the player confirms it.
+/// Home and pause, and the restart the pause dialog runs when the player confirms it. A
+/// controller's Start presses the pause button while the game screen is on top, and the pause
+/// dialog's Continue while that dialog is, so that a controller alone can pause and go on.
 class ActionBarButtonsObserver {
   public:
     ActionBarButtonsObserver(engine::ui::Button& homeButton, engine::ui::Button& pauseButton,
@@ -36,12 +39,17 @@ class ActionBarButtonsObserver {
           _gameRestartService(gameRestartService),
           _gameSessionDataLoadService(gameSessionDataLoadService),
           _gamesEventsHolder(gamesEventsHolder) {}
+    ~ActionBarButtonsObserver();
+    ActionBarButtonsObserver(const ActionBarButtonsObserver&) = delete;
+    ActionBarButtonsObserver& operator=(const ActionBarButtonsObserver&) = delete;
 
     void Enable();
     void Disable();
     void OnHome();
     void OnPause();
     void OnGameRestart();
+    /// The frame's controller Start, if any (called by its own input hook).
+    void OnStartButton();
 
   private:
     // The buttons are children of the action bar, which owns this observer.
@@ -52,6 +60,8 @@ class ActionBarButtonsObserver {
     persistence::GameSessionDataLoadService& _gameSessionDataLoadService;
     common::GamesEventsHolder& _gamesEventsHolder;
     std::shared_ptr<char> _lifeToken = std::make_shared<char>(0);
+    engine::core::Engine* _engine = nullptr;
+    engine::core::Engine::HookId _startHook = 0;
 };
 
 /// The top piece of the game screen.

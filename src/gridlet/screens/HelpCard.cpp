@@ -12,6 +12,7 @@
 namespace gridlet::screens {
 
 using engine::app::Key;
+using engine::app::PadButton;
 
 HelpCardTexts HelpCardText() {
     return {
@@ -78,12 +79,19 @@ void HelpCardService::Start() {
     // the card open Escape closes it and nothing else.
     _hook =
         _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
-            if (input.GetKeyDown(Key::F1)) {
+            // A controller's Back (Select, View) is its F1, its B the Escape.
+            if (input.GetKeyDown(Key::F1) || input.GetPadDown(PadButton::Back)) {
                 input.ConsumeKeyDown(Key::F1);
+                input.ConsumePadDown(PadButton::Back);
                 Toggle();
-            } else if (IsOpen() && input.GetKeyDown(Key::Escape)) {
+            } else if (IsOpen() &&
+                       (input.GetKeyDown(Key::Escape) || input.GetPadDown(PadButton::B))) {
                 input.ConsumeKeyDown(Key::Escape);
+                input.ConsumePadDown(PadButton::B);
                 Close();
+            }
+            if (IsOpen()) {
+                input.ConsumePadDown(PadButton::Start);  // no pause behind the card
             }
         });
 }

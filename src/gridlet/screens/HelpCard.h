@@ -66,7 +66,8 @@ struct HelpCardSetup {
     std::filesystem::path dataDirectory;
 };
 
-/// F1 opens the help card over whatever shows, and F1, Escape or its close button closes it.
+/// F1 (a controller's Back) opens the help card over whatever shows, and F1, Escape (B) or its
+/// close button closes it.
 /// The card is no screen of the screen service: it does not become the current screen, so the
 /// banner, the leaves and the analytics placement stay with the screen below, and a screen
 /// that opens later (the game-over screen, say) comes up under it. It draws above every screen

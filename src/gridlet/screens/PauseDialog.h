@@ -91,6 +91,7 @@ class PauseDialog final : public ScreenView, public engine::di::Injectable<Pause
     void Install(std::function<void()> onGameRestart);
 
     PauseDialogButtonObserver* ButtonObserver() const { return _buttonObserver.get(); }
+    engine::ui::Button* ContinueButton() const { return _parts.continueButton; }
 
   protected:
     void Start() override;

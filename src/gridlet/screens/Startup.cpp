@@ -34,10 +34,9 @@ void GameBootStrap::Install() {
 }
 
 void BackPressNotifierService::Tick() {
-    // A controller's B (what is left of it once a chosen shape went back) and its Back button.
+    // A controller's B too, when nothing before took it (a chosen shape, the help card).
     const auto& input = engine::core::Engine::Current().System<engine::app::Input>();
-    if (input.GetKeyDown(engine::app::Key::Escape) || input.GetPadDown(engine::app::PadButton::B) ||
-        input.GetPadDown(engine::app::PadButton::Back)) {
+    if (input.GetKeyDown(engine::app::Key::Escape) || input.GetPadDown(engine::app::PadButton::B)) {
         OnBackPressed.Invoke();
     }
 }

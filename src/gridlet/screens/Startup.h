@@ -45,8 +45,8 @@ class GridletGameInstallerInstaller final : public engine::di::IStartable {
     GameBootStrap& _gameBootStrap;
 };
 
-/// Turns the back key (Escape, Android's back, a controller's B or Back) into an announcement;
-/// it changes nothing itself.
+/// Turns the back key (Escape, Android's back, a controller's B) into an announcement; it
+/// changes nothing itself.
 class BackPressNotifierService final : public engine::di::ITickable {
   public:
     common::Event<> OnBackPressed;

@@ -116,8 +116,6 @@ TEST_F(PadPlay, ShouldersCycleXParksBPutsBackOrIsTheBackKeyYHints) {
 
     Press(PadButton::B);
     EXPECT_EQ(backs, 1) << "with nothing chosen B is the back key";
-    Press(PadButton::Back);
-    EXPECT_EQ(backs, 2);
 
     Press(PadButton::Down);
     EXPECT_EQ(driver->ChosenSlot(), 0) << "the other directions take up the first";

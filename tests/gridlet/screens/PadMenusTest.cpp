@@ -1,0 +1,133 @@
+// A controller alone reaches the pause dialog and the help card: Start pauses and goes on,
+// Back opens and closes the card, B closes it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/Input.h"
+#include "gridlet/AppAssembly.h"
+#include "gridlet/interaction/KeyboardShapeDriver.h"
+#include "gridlet/screens/HelpCard.h"
+#include "gridlet/screens/MainScreen.h"
+#include "gridlet/screens/PauseDialog.h"
+#include "gridlet/screens/UniversalGameScreen.h"
+
+using namespace gridlet;
+using engine::app::PadButton;
+
+namespace {
+
+class PadMenus : public fixtures::AppAssembly {
+  protected:
+    void Press(PadButton button) {
+        auto& input = engine.System<engine::app::Input>();
+        input.PadDown(button);
+        input.PadUp(button);
+        Frame();
+    }
+    void StartGame() {
+        Start();
+        Seconds(2);
+        Click("PlayButton");
+        Seconds(1.5f);
+        ASSERT_NE(Open<screens::UniversalGameScreen>(), nullptr);
+        Events().GameScreen_PauseButton_Pressed.Subscribe(
+            common::Callback<>::Lambda(this, [this] { ++pauses; }));
+        Resolve<screens::BackPressNotifierService>().OnBackPressed.Subscribe(
+            common::Callback<>::Lambda(this, [this] { ++backs; }));
+    }
+    screens::HelpCardService& Help() { return Resolve<screens::HelpCardService>(); }
+    interaction::KeyboardShapeDriver& Driver() {
+        return Open<screens::UniversalGameScreen>()
+            ->GetObject()
+            .GetComponent<engine::di::LifetimeScope>()
+            ->GetContainer()
+            ->Resolve<interaction::KeyboardShapeDriver>();
+    }
+
+    int pauses = 0;
+    int backs = 0;
+};
+
+}  // namespace
+
+TEST_F(PadMenus, StartPausesAndGoesOnAsThePauseAndContinueButtonsDo) {
+    StartGame();
+    Press(PadButton::Start);
+    ASSERT_NE(Open<screens::PauseDialog>(), nullptr);
+    EXPECT_EQ(pauses, 1) << "the pause button's own event";
+    Seconds(1);
+    Press(PadButton::A);
+    EXPECT_FALSE(Driver().IsHolding()) << "the game waits behind the dialog";
+    Press(PadButton::Start);
+    EXPECT_EQ(Open<screens::PauseDialog>(), nullptr) << "Start is Continue on the dialog";
+    Seconds(1);
+    Press(PadButton::A);
+    EXPECT_TRUE(Driver().IsHolding()) << "and the game plays on";
+    Press(PadButton::Start);
+    Frame();
+    EXPECT_FALSE(Driver().IsHolding()) << "pausing sends the chosen shape home";
+    EXPECT_EQ(pauses, 2);
+    Seconds(1);
+    Press(PadButton::Start);
+    Seconds(1);
+
+    Click("HomeButton");
+    Seconds(1.5f);
+    ASSERT_NE(Open<screens::MainScreen>(), nullptr);
+    Press(PadButton::Start);
+    Seconds(1);
+    EXPECT_EQ(Open<screens::PauseDialog>(), nullptr) << "nothing to pause on the main screen";
+    EXPECT_EQ(backs, 0);
+}
+
+TEST_F(PadMenus, BackOpensTheHelpCardAndBackOrBClosesItWithNoPauseBehindIt) {
+    StartGame();
+    for (PadButton close : {PadButton::Back, PadButton::B}) {
+        SCOPED_TRACE(engine::app::PadButtonName(close));
+        Press(PadButton::Back);
+        ASSERT_TRUE(Help().IsOpen());
+        Seconds(0.5f);
+        Press(PadButton::Start);
+        EXPECT_EQ(Open<screens::PauseDialog>(), nullptr) << "the card takes the press";
+        Press(close);
+        EXPECT_FALSE(Help().IsOpen());
+        Seconds(0.5f);
+    }
+    EXPECT_EQ(backs, 0) << "the B that closed the card is not also the back key";
+    Press(PadButton::B);
+    EXPECT_EQ(backs, 1);
+}
+
+// Start at every frame of the pause dialog's slide in and out: one dialog at most, and once
+// it is gone the game plays.
+TEST_F(PadMenus, StartAtEveryFrameOfThePauseDialogsSlides) {
+    StartGame();
+    constexpr int kSlideFrames = 64;
+    for (int k = 0; k < kSlideFrames; ++k) {
+        SCOPED_TRACE("second Start " + std::to_string(k) + " frames after the first");
+        Press(PadButton::Start);
+        ASSERT_NE(Open<screens::PauseDialog>(), nullptr);
+        for (int frame = 0; frame < k; ++frame) {
+            Frame();
+        }
+        Press(PadButton::Start);
+        Seconds(1.2f);
+        if (Open<screens::PauseDialog>() != nullptr) {
+            // The dialog was on its way out: the second press found nothing to continue, or
+            // paused again.
+            Press(PadButton::Start);
+            Seconds(1.2f);
+        }
+        ASSERT_EQ(Open<screens::PauseDialog>(), nullptr);
+        EXPECT_EQ(engine.GetScene()
+                      .FindRoot("Canvas")
+                      ->GetComponentsInChildren<screens::PauseDialog>()
+                      .size(),
+                  0u);
+        Press(PadButton::A);
+        ASSERT_TRUE(Driver().IsHolding()) << "the game plays";
+        Press(PadButton::B);
+    }
+    EXPECT_GE(pauses, kSlideFrames);
+}
