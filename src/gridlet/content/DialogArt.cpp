@@ -53,6 +53,14 @@ SpritePtr FeedbackIcon() {
                      R"svg(<path d="M32 40 H68 M32 52 H56" stroke-width="7"/>)svg"));
 }
 
+SpritePtr HintIcon() {
+    return Svg(
+        "icon-hint", 100, 100,
+        R"svg(<path d="M50 10 A27 27 0 0 1 67 58 Q62 63 62 70 H38 Q38 63 33 58 A27 27 0 0 1 50 10 Z" fill="#f2c14e" stroke="#d9a53a" stroke-width="5" stroke-linejoin="round"/>)svg"
+        R"svg(<path d="M41 26 A16 16 0 0 0 34 40" fill="none" stroke="#fff6d8" stroke-width="5" stroke-linecap="round"/>)svg" +
+            Glyph(R"svg(<path d="M39 80 H61 M43 90 H57"/>)svg"));
+}
+
 SpritePtr ConsentIcon() {
     return Svg(
         "icon-consent", 100, 100,

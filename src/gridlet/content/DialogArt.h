@@ -11,6 +11,8 @@ SpritePtr MusicIcon();
 SpritePtr StarIcon();
 SpritePtr FeedbackIcon();
 SpritePtr ConsentIcon();
+/// A lit bulb, for the pause dialog's hint.
+SpritePtr HintIcon();
 /// A white cross for a round wooden button.
 SpritePtr CloseIcon();
 /// The switch's track: a pill of one colour, nine-sliceable.

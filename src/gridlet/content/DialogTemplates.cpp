@@ -195,10 +195,10 @@ Template PauseDialogTemplate() {
         root.Transform().Stretch();
         engine::ui::Image* background = AddVeil(root);
         SceneObject* content = build::Fill(root, "Content");
-        SceneObject* card = AddCard(*content, 940);
+        SceneObject* card = AddCard(*content, 940 + kRowSlotHeight);
         engine::ui::Button* close = nullptr;
         AddHeader(*card, Tr("Paused"), &close);
-        SceneObject* list = AddList(*card, 2);
+        SceneObject* list = AddList(*card, 3);
         engine::ui::Button* sound = nullptr;
         engine::ui::Button* music = nullptr;
         platform::ToggleController* soundToggle = nullptr;
@@ -207,13 +207,16 @@ Template PauseDialogTemplate() {
                      sound, soundToggle);
         AddSwitchRow(*list, "MusicItem", "MusicButton", art::MusicIcon(), Tr("Music"), music,
                      musicToggle);
+        engine::ui::Button* hint = nullptr;
+        AddRow(*list, "HintItem", "HintButton", art::HintIcon(), Tr("Hint"), hint);
         auto* resume =
             AddPill(*card, "ContinueButton", {580, 170}, true, art::PlayIcon(), Tr("Continue"), 78);
         auto* restart = AddPill(*card, "RestartButton", {580, 150}, false, art::RestartIcon(),
                                 Tr("Restart"), 70);
         root.AddComponent<screens::DialogAnimationComponent>(background, &content->Transform());
-        root.AddComponent<screens::PauseDialog>(screens::PauseDialog::Parts{
-            &card->Transform(), sound, music, soundToggle, musicToggle, close, resume, restart});
+        root.AddComponent<screens::PauseDialog>(
+            screens::PauseDialog::Parts{&card->Transform(), sound, music, soundToggle, musicToggle,
+                                        close, resume, restart, hint});
     });
 }
 

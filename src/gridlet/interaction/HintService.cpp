@@ -39,13 +39,7 @@ void HintService::Start() {
             input.ConsumeKeyDown(Key::F2);
             input.ConsumeKeyDown(Key::Question);
             input.ConsumePadDown(PadButton::Y);
-            if (_focus.IsActive && !_focus.IsActive()) {
-                return;
-            }
-            // Not in the middle of a move.
-            if (_dragAndDropLife && _dragAndDrop.FocussedObject() == nullptr) {
-                ShowHint();
-            }
+            RequestHint();
         });
     _onSelected = _dragAndDrop.OnObjectSelectedEvent.Connect(this, &HintService::OnObjectSelected);
 }
@@ -58,6 +52,18 @@ void HintService::Dispose() {
     _engine->RemoveHook(_hook);
     _engine = nullptr;
     _onSelected.Reset();
+}
+
+bool HintService::RequestHint() {
+    if (_focus.IsActive && !_focus.IsActive()) {
+        return false;
+    }
+    // Not in the middle of a move.
+    if (!_dragAndDropLife || _dragAndDrop.FocussedObject() != nullptr) {
+        return false;
+    }
+    ShowHint();
+    return true;
 }
 
 std::vector<ShapeComponent*> HintService::Candidates() {

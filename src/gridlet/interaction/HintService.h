@@ -30,6 +30,9 @@ class HintService final : public engine::di::IStartable, public engine::di::IDis
 
     /// Finds and shows a hint; what it showed (HintKind::None: nothing fits, nothing shown).
     gameplay::Hint ShowHint();
+    /// As the keys ask for one: shown only while the game has the focus and no shape is held.
+    /// False when it was not the moment.
+    bool RequestHint();
     void HideHint();
     /// The hint as it stands, without showing it.
     gameplay::Hint FindHint();

@@ -1,6 +1,7 @@
 #include "gridlet/screens/ActionBar.h"
 
 #include "engine/app/Input.h"
+#include "engine/async/Waits.h"
 #include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
@@ -79,11 +80,32 @@ void ActionBarButtonsObserver::OnPause() {
     PauseDialog* dialog = _screenService.CreateScreen<PauseDialog>(true);
     // The dialogs outlive nothing of the game screen: a restart confirmed after the action bar
     // is gone does nothing.
-    dialog->Install([alive = std::weak_ptr<char>(_lifeToken), this] {
-        if (!alive.expired()) {
-            OnGameRestart();
+    dialog->Install(
+        [alive = std::weak_ptr<char>(_lifeToken), this] {
+            if (!alive.expired()) {
+                OnGameRestart();
+            }
+        },
+        [alive = std::weak_ptr<char>(_lifeToken), this,
+         closing = engine::scene::Weak<ScreenView>(dialog)] {
+            if (!alive.expired()) {
+                OnHint(closing);
+            }
+        });
+}
+
+void ActionBarButtonsObserver::OnHint(engine::scene::Weak<ScreenView> dialog) {
+    if (_hintService == nullptr || _work == nullptr || _work->Ended()) {
+        return;
+    }
+    // The scope's work ends with the game screen: nothing resumes after Home.
+    _work->Spawn([](engine::scene::Weak<ScreenView> closing,
+                    interaction::HintService& hints) -> engine::async::Task<> {
+        while (closing) {
+            co_await engine::async::NextFrame();
         }
-    });
+        hints.RequestHint();
+    }(std::move(dialog), *_hintService));
 }
 
 void ActionBarButtonsObserver::OnGameRestart() {
@@ -95,11 +117,14 @@ void ActionBarButtonsObserver::OnGameRestart() {
 void UniversalActionBarComponent::Build(
     ScreenService& screenService, gameplay::GameRestartService& gameRestartService,
     persistence::GameSessionDataLoadService& gameSessionDataLoadService,
-    common::GamesEventsHolder& gamesEventsHolder) {
+    common::GamesEventsHolder& gamesEventsHolder, interaction::HintService& hintService,
+    engine::async::ScopeWork& work) {
     _screenService = &screenService;
     _gameRestartService = &gameRestartService;
     _gameSessionDataLoadService = &gameSessionDataLoadService;
     _gamesEventsHolder = &gamesEventsHolder;
+    _hintService = &hintService;
+    _work = &work;
 }
 
 void UniversalActionBarComponent::Setup() {
@@ -108,7 +133,7 @@ void UniversalActionBarComponent::Setup() {
     }
     _buttonsObserver = std::make_unique<ActionBarButtonsObserver>(
         *_homeButton, *_pauseButton, *_screenService, *_gameRestartService,
-        *_gameSessionDataLoadService, *_gamesEventsHolder);
+        *_gameSessionDataLoadService, *_gamesEventsHolder, _hintService, _work);
     _buttonsObserver->Enable();
 }
 

@@ -12,18 +12,21 @@ PauseDialogButtonObserver::PauseDialogButtonObserver(ScreenView& dialog, Buttons
                                                      analytics::ILoggingService& loggingService,
                                                      ScreenService& screenService,
                                                      std::function<void()> onRestartClick,
-                                                     common::GamesEventsHolder& gamesEventsHolder)
+                                                     common::GamesEventsHolder& gamesEventsHolder,
+                                                     std::function<void()> onHintClick)
     : _dialog(&dialog),
       _soundEffectButton(buttons.soundEffectButton),
       _musicButton(buttons.musicButton),
       _closeButton(buttons.closeButton),
       _restartButton(buttons.restartButton),
       _continueButton(buttons.continueButton),
+      _hintButton(buttons.hintButton),
       _settingsData(settingsData),
       _loggingService(loggingService),
       _screenService(screenService),
       _onRestartClick(std::move(onRestartClick)),
-      _gamesEventsHolder(gamesEventsHolder) {}
+      _gamesEventsHolder(gamesEventsHolder),
+      _onHintClick(std::move(onHintClick)) {}
 
 void PauseDialogButtonObserver::Enabled() {
     const std::pair<engine::ui::Button*, void (PauseDialogButtonObserver::*)()> handlers[] = {
@@ -31,7 +34,8 @@ void PauseDialogButtonObserver::Enabled() {
         {_musicButton.Get(), &PauseDialogButtonObserver::OnMusic},
         {_closeButton.Get(), &PauseDialogButtonObserver::OnClose},
         {_restartButton.Get(), &PauseDialogButtonObserver::OnRestart},
-        {_continueButton.Get(), &PauseDialogButtonObserver::OnContinue}};
+        {_continueButton.Get(), &PauseDialogButtonObserver::OnContinue},
+        {_hintButton.Get(), &PauseDialogButtonObserver::OnHint}};
     for (auto [button, handler] : handlers) {
         if (button != nullptr) {
             button->OnClick().AddListener([this, handler] { (this->*handler)(); });
@@ -40,8 +44,8 @@ void PauseDialogButtonObserver::Enabled() {
 }
 
 void PauseDialogButtonObserver::Disabled() {
-    for (const auto* button :
-         {&_soundEffectButton, &_musicButton, &_closeButton, &_restartButton, &_continueButton}) {
+    for (const auto* button : {&_soundEffectButton, &_musicButton, &_closeButton, &_restartButton,
+                               &_continueButton, &_hintButton}) {
         if (engine::ui::Button* alive = button->Get()) {
             alive->OnClick().RemoveAllListeners();
         }
@@ -81,6 +85,17 @@ void PauseDialogButtonObserver::OnContinue() {
     Leave("PauseDialogContinueClick");
 }
 
+void PauseDialogButtonObserver::OnHint() {
+    if (!IsOpen()) {
+        return;
+    }
+    _gamesEventsHolder.GameScreen_Show_Event.Invoke(common::InGameScreen::Pause, false);
+    _screenService.RemoveScreen<PauseDialog>();
+    if (_onHintClick) {
+        _onHintClick();
+    }
+}
+
 void PauseDialogButtonObserver::OnRestart() {
     if (!IsOpen()) {
         return;
@@ -112,9 +127,9 @@ void PauseDialogButtonObserver::OnRestart() {
 PauseDialog::PauseDialog(Parts parts) : _parts(parts) {
     if (!parts.dialogRectTransform || !parts.soundEffectButton || !parts.musicButton ||
         !parts.soundEffectToggle || !parts.musicToggle || !parts.closeButton ||
-        !parts.continueButton || !parts.restartButton) {
+        !parts.continueButton || !parts.restartButton || !parts.hintButton) {
         throw std::invalid_argument(
-            "PauseDialog needs its layout root, its five buttons and its two switches; the "
+            "PauseDialog needs its layout root, its six buttons and its two switches; the "
             "template left one out.");
     }
 }
@@ -128,7 +143,7 @@ void PauseDialog::Build(persistence::ISettingsData& settingsData, ScreenService&
     _gamesEventsHolder = &gamesEventsHolder;
 }
 
-void PauseDialog::Install(std::function<void()> onGameRestart) {
+void PauseDialog::Install(std::function<void()> onGameRestart, std::function<void()> onHint) {
     if (_buttonObserver) {
         throw std::logic_error("PauseDialog::Install runs once per dialog.");
     }
@@ -140,9 +155,9 @@ void PauseDialog::Install(std::function<void()> onGameRestart) {
         *this,
         PauseDialogButtonObserver::Buttons{_parts.soundEffectButton, _parts.musicButton,
                                            _parts.closeButton, _parts.restartButton,
-                                           _parts.continueButton},
+                                           _parts.continueButton, _parts.hintButton},
         *_settingsData, *_loggingService, *_screenService, std::move(onGameRestart),
-        *_gamesEventsHolder);
+        *_gamesEventsHolder, std::move(onHint));
     _buttonObserver->Enabled();
     _settingsDataObserver = std::make_unique<SettingsDataObserver>(
         *_parts.musicToggle, *_parts.soundEffectToggle, *_settingsData);

@@ -17,8 +17,8 @@
 
 namespace gridlet::screens {
 
-/// The pause dialog's five buttons. They act only while the dialog is open: once its removal
-/// has been requested (continue, close, restart) a press does nothing.
+/// The pause dialog's six buttons. They act only while the dialog is open: once its removal
+/// has been requested (continue, close, restart, hint) a press does nothing.
 class PauseDialogButtonObserver {
   public:
     struct Buttons {
@@ -27,18 +27,21 @@ class PauseDialogButtonObserver {
         engine::ui::Button* closeButton;
         engine::ui::Button* restartButton;
         engine::ui::Button* continueButton;
+        engine::ui::Button* hintButton = nullptr;
     };
 
+    /// `onHintClick` may be empty: the hint button then only closes the dialog.
     PauseDialogButtonObserver(ScreenView& dialog, Buttons buttons,
                               persistence::ISettingsData& settingsData,
                               analytics::ILoggingService& loggingService,
                               ScreenService& screenService, std::function<void()> onRestartClick,
-                              common::GamesEventsHolder& gamesEventsHolder);
+                              common::GamesEventsHolder& gamesEventsHolder,
+                              std::function<void()> onHintClick = {});
     PauseDialogButtonObserver(const PauseDialogButtonObserver&) = delete;
     PauseDialogButtonObserver& operator=(const PauseDialogButtonObserver&) = delete;
 
     void Enabled();
-    /// Removes every listener added at run time from the five buttons.
+    /// Removes every listener added at run time from the six buttons.
     void Disabled();
 
     void OnSoundEffect();
@@ -46,6 +49,8 @@ class PauseDialogButtonObserver {
     void OnClose();
     void OnContinue();
     void OnRestart();
+    /// Closes the dialog as continue does (without its analytics event), then asks for the hint.
+    void OnHint();
 
   private:
     bool IsOpen() const;
@@ -57,16 +62,18 @@ class PauseDialogButtonObserver {
     engine::scene::Weak<engine::ui::Button> _closeButton;
     engine::scene::Weak<engine::ui::Button> _restartButton;
     engine::scene::Weak<engine::ui::Button> _continueButton;
+    engine::scene::Weak<engine::ui::Button> _hintButton;
     // Application-wide: they outlive every dialog.
     persistence::ISettingsData& _settingsData;
     analytics::ILoggingService& _loggingService;
     ScreenService& _screenService;
     std::function<void()> _onRestartClick;
     common::GamesEventsHolder& _gamesEventsHolder;
+    std::function<void()> _onHintClick;
 };
 
-/// Opened over the game by its pause button: sound and music switches, continue, close and
-/// restart (which asks for confirmation first). The game is not frozen meanwhile; the dialog's
+/// Opened over the game by its pause button: sound and music switches, a hint, continue, close
+/// and restart (which asks for confirmation first). The game is not frozen meanwhile; the dialog's
 /// background keeps the pointer off it.
 class PauseDialog final : public ScreenView, public engine::di::Injectable<PauseDialog> {
   public:
@@ -79,6 +86,7 @@ class PauseDialog final : public ScreenView, public engine::di::Injectable<Pause
         engine::ui::Button* closeButton;
         engine::ui::Button* continueButton;
         engine::ui::Button* restartButton;
+        engine::ui::Button* hintButton;
     };
 
     explicit PauseDialog(Parts parts);
@@ -87,8 +95,9 @@ class PauseDialog final : public ScreenView, public engine::di::Injectable<Pause
                analytics::ILoggingService& loggingService,
                common::GamesEventsHolder& gamesEventsHolder);
     /// Once, right after the dialog was created; `onGameRestart` runs when the player confirms
-    /// a restart. Throws std::logic_error when called again or before Build.
-    void Install(std::function<void()> onGameRestart);
+    /// a restart, `onHint` when the hint button has closed the dialog. Throws std::logic_error
+    /// when called again or before Build.
+    void Install(std::function<void()> onGameRestart, std::function<void()> onHint = {});
 
     PauseDialogButtonObserver* ButtonObserver() const { return _buttonObserver.get(); }
     engine::ui::Button* ContinueButton() const { return _parts.continueButton; }
