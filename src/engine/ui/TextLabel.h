@@ -40,8 +40,9 @@ class TextLabel : public Graphic {
     bool WordWrapping() const { return _wordWrapping; }
     void SetWordWrapping(bool wrap) { _wordWrapping = wrap; }
 
-    /// On (with word wrapping off): a line wider than the rectangle is drawn at the smaller
-    /// font size that fits it; the font size is the largest it gets.
+    /// On: text too large for the rectangle is drawn at the smaller font size that fits it;
+    /// the font size is the largest it gets. Without word wrapping the line fits the width;
+    /// with it, the wrapped lines fit the height.
     bool ShrinkToFit() const { return _shrinkToFit; }
     void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
 

@@ -93,15 +93,17 @@ engine::ui::Button* AddPill(SceneObject& parent, const std::string& name, engine
 
 // One slot of a list: a pressable paper row with an icon and a label. Returns the slot.
 SceneObject* AddRow(SceneObject& list, const std::string& slotName, const std::string& buttonName,
-                    SpritePtr icon, const std::string& text, engine::ui::Button*& button) {
+                    SpritePtr icon, const std::string& text, engine::ui::Button*& button,
+                    float labelWidth = kInnerWidth - 180) {
     SceneObject* slot = build::Child(list, slotName, {kInnerWidth, kRowSlotHeight});
     button = build::AddButton(*slot, buttonName, {kInnerWidth, kRowHeight}, {},
                               art::RoundedPanel("dialog-row", "#f3e6c9", "#e3cfa6", 3, 40));
     SceneObject& row = button->GetObject();
     build::AddImage(*build::Child(row, "Icon", {78, 78}, {-kInnerWidth / 2 + 74, 0}),
                     std::move(icon));
-    build::FitLine(AddText(row, "Label", {420, 90}, {-kInnerWidth / 2 + 140 + 210, 0}, text, 60,
-                           Ink(), TextAnchor::MiddleLeft));
+    build::FitLine(AddText(row, "Label", {labelWidth, 90},
+                           {-kInnerWidth / 2 + 140 + labelWidth / 2, 0}, text, 60, Ink(),
+                           TextAnchor::MiddleLeft));
     return slot;
 }
 
@@ -110,7 +112,8 @@ SceneObject* AddRow(SceneObject& list, const std::string& slotName, const std::s
 SceneObject* AddSwitchRow(SceneObject& list, const std::string& slotName,
                           const std::string& buttonName, SpritePtr icon, const std::string& text,
                           engine::ui::Button*& button, platform::ToggleController*& toggle) {
-    SceneObject* slot = AddRow(list, slotName, buttonName, std::move(icon), text, button);
+    // The label stops short of the switch.
+    SceneObject* slot = AddRow(list, slotName, buttonName, std::move(icon), text, button, 420);
     SceneObject* track =
         build::Child(button->GetObject(), "Toggle", {136, 80}, {kInnerWidth / 2 - 104, 0});
     build::AddSlicedImage(*build::Fill(*track, "BackgroundOn"),
@@ -271,7 +274,8 @@ Template RestartConfirmationDialogTemplate() {
             SceneObject* card = AddCard(*content, 600);
             AddHeader(*card, Tr("Restart?"), nullptr);
             AddText(*card, "Message", {kInnerWidth, 170}, {},
-                    Tr("Start a new game?\nThis one will be lost."), 56, build::Hex("#9a8468"));
+                    Tr("Start a new game?\nThis one will be lost."), 56, build::Hex("#9a8468"))
+                ->SetShrinkToFit(true);
             SceneObject* buttons = build::Child(*card, "Buttons", {kInnerWidth, 160});
             SceneObject* cancelSlot = build::Child(*buttons, "CancelSlot", {350, 150}, {-190, 0});
             SceneObject* restartSlot = build::Child(*buttons, "RestartSlot", {350, 150}, {190, 0});

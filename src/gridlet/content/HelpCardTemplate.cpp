@@ -63,15 +63,19 @@ Template HelpCardTemplate() {
         const engine::Color ink = build::Hex(kInkHex);
         const engine::Color soft = build::Hex("#8a735a");
         float top = height / 2 - kPadding;
-        Row(*card, "Title", top, kTitleHeight, kTextWidth, 0, texts.title, 88, ink);
+        build::FitLine(
+            Row(*card, "Title", top, kTitleHeight, kTextWidth - 240, 0, texts.title, 88, ink));
         engine::ui::Button* close = build::AddButton(
             *card, "CloseButton", {104, 104}, {kCardWidth / 2 - 96, top + kTitleHeight / 2},
             art::RoundButton("button-wood", kWoodHex, kWoodEdgeHex), art::CloseIcon(), 58);
         top -= kGap;
+        // Some languages take more room: the paragraph shrinks to its height.
         Row(*card, "Rules", top, kRulesHeight, kTextWidth, 0, texts.rules, 38, ink,
-            TextAnchor::MiddleLeft);
+            TextAnchor::MiddleLeft)
+            ->SetShrinkToFit(true);
         top -= kGap;
-        Row(*card, "KeysTitle", top, kKeysTitleHeight, kTextWidth, 0, texts.keysTitle, 60, ink);
+        build::FitLine(Row(*card, "KeysTitle", top, kKeysTitleHeight, kTextWidth, 0,
+                           texts.keysTitle, 60, ink));
         // Two columns: the keys right-aligned, what they do left-aligned; the keys are the
         // shorter, so the two meet left of the middle.
         constexpr float kKeyColumn = 340;
@@ -91,12 +95,14 @@ Template HelpCardTemplate() {
             top = rowTop;
         }
         top -= 2 * kGap;
-        Row(*card, "DataLine", top, kDataHeight, kTextWidth, 0, texts.dataLine, 32, soft);
+        build::FitLine(
+            Row(*card, "DataLine", top, kDataHeight, kTextWidth, 0, texts.dataLine, 32, soft));
         // A long path shrinks to fit one line rather than breaking at a slash.
         engine::ui::TextLabel* data = build::FitNumber(
             Row(*card, "DataDirectory", top, kDataHeight, kTextWidth, 0, "", 34, ink));
         top -= kGap;
-        Row(*card, "CloseLine", top, kDataHeight, kTextWidth, 0, texts.closeLine, 30, soft);
+        build::FitLine(
+            Row(*card, "CloseLine", top, kDataHeight, kTextWidth, 0, texts.closeLine, 30, soft));
 
         root.AddComponent<screens::DialogAnimationComponent>(veil, &content->Transform(),
                                                              kAnimation, kAnimation);

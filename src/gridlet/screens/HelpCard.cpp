@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "gridlet/common/Translate.h"
 #include "gridlet/screens/AnimationController.h"
 
 namespace gridlet::screens {
@@ -16,28 +17,30 @@ using engine::app::PadButton;
 
 HelpCardTexts HelpCardText() {
     return {
-        "How to play",
-        "Drag a shape from the panel onto the board, or choose it with the keys below. It fits "
-        "where every block lands on an empty cell. A full row or column clears. A drop scores a "
-        "point per block; lines score more, and more again in a streak of moves that clear. "
-        "When the three shapes are used up, three new ones come. The holder keeps one shape "
-        "for later. The game ends when no shape fits anywhere. It is saved after every move.",
-        "Keys",
+        Tr("How to play"),
+        Tr("Drag a shape from the panel onto the board, or choose it with the keys below. It fits "
+           "where every block lands on an empty cell. A full row or column clears. A drop scores a "
+           "point per block; lines score more, and more again in a streak of moves that clear. "
+           "When the three shapes are used up, three new ones come. The holder keeps one shape "
+           "for later. The game ends when no shape fits anywhere. It is saved after every move."),
+        Tr("Keys"),
         {
-            {"1  2  3", "choose a shape"},
-            {"4  or  H", "choose the held shape"},
-            {"Tab  Shift+Tab", "next, previous shape"},
-            {"arrows", "move it on the board"},
-            {"Enter  or  Space", "drop it"},
-            {"S", "park it in the holder"},
-            {"Escape", "put it back"},
-            {"?  or  F2", "show a move that fits"},
-            {"F1", "this card"},
-            {"F11", "full screen"},
-            {"Ctrl+Q", "quit"},
+            {"1  2  3", Tr("choose a shape")},
+            // Translators: the left column names keys as keyboards print them ("Ctrl" is
+            // "Strg" on German ones); keep the two spaces between keys.
+            {Tr("4  or  H"), Tr("choose the held shape")},
+            {Tr("Tab  Shift+Tab"), Tr("next, previous shape")},
+            {Tr("arrows"), Tr("move it on the board")},
+            {Tr("Enter  or  Space"), Tr("drop it")},
+            {"S", Tr("park it in the holder")},
+            {Tr("Escape"), Tr("put it back")},
+            {Tr("?  or  F2"), Tr("show a move that fits")},
+            {"F1", Tr("this card")},
+            {"F11", Tr("full screen")},
+            {Tr("Ctrl+Q"), Tr("quit")},
         },
-        "Your game, best score and settings are kept in",
-        "F1 or Escape closes this card",
+        Tr("Your game, best score and settings are kept in"),
+        Tr("F1 or Escape closes this card"),
     };
 }
 

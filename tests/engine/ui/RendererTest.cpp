@@ -423,3 +423,20 @@ TEST_F(RenderFixture, AShrinkToFitLabelDrawsALongLineSmallerInsideItsRectangle) 
     EXPECT_GT(box.xMax - box.xMin, 60) << "as large as fits";
     EXPECT_LE(box.yMax - box.yMin, 30) << "one line";
 }
+
+// A wrapped paragraph longer than its rectangle is drawn smaller, all of it inside.
+TEST_F(RenderFixture, AShrinkToFitWrappedLabelFitsItsLinesInTheRectangleHeight) {
+    scene::SceneObject* o = Place(canvas, "Label", {0.5f, 0.5f}, {400, 150});
+    auto* label = o->AddComponent<ui::TextLabel>();
+    label->SetText("Eine ziemlich lange Zeile, die umbrechen muss, und noch ein paar Wörter mehr");
+    label->SetFontSize(60);
+    label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    label->SetShrinkToFit(true);
+    // The rectangle in pixels: x 68..148, 30 pixels high; at full size the lines need ~80.
+    const Box box = DrawnBox(Frame());
+    ASSERT_FALSE(box.Empty());
+    EXPECT_GE(box.xMin, 68);
+    EXPECT_LE(box.xMax, 148);
+    EXPECT_LE(box.yMax - box.yMin, 30);
+    EXPECT_GT(box.yMax - box.yMin, 15) << "as large as fits";
+}

@@ -4,13 +4,16 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/backend/render/FontLocator.h"
+#include "engine/backend/render/LineBreaks.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -228,6 +231,7 @@ void Renderer::ClearCaches() {
     _fonts.clear();
     _faceForText.clear();
     _fallbacks.clear();
+    _wrappedFit.clear();
 }
 
 void Renderer::SetArtCache(std::filesystem::path directory) {
@@ -868,24 +872,9 @@ namespace {
 // The text's code points, without the controls and spaces every font can do without.
 std::vector<char32_t> DrawnCodepoints(const std::string& text) {
     std::vector<char32_t> codepoints;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80       ? 1
-                           : lead >> 5 == 6  ? 2
-                           : lead >> 4 == 14 ? 3
-                           : lead >> 3 == 30 ? 4
-                                             : 0;
-        if (length == 0 || i + length > text.size()) {
-            ++i;  // not UTF-8: SDL_ttf draws a replacement box, no font can do better
-            continue;
-        }
-        char32_t c = length == 1 ? lead : lead & (0x7f >> length);
-        for (int k = 1; k < length; ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-        }
-        i += length;
-        if (c > 0x20 && c != 0x7f && c != 0xa0) {
-            codepoints.push_back(c);
+    for (const Character& ch : Characters(text)) {
+        if (ch.c > 0x20 && ch.c != 0x7f && ch.c != 0xa0) {
+            codepoints.push_back(ch.c);
         }
     }
     return codepoints;
@@ -946,6 +935,45 @@ const FontFace& Renderer::FaceFor(const FontFace& primary, const std::string& te
     return _faceForText.emplace(key, std::move(face)).first->second;
 }
 
+int Renderer::WrappedFit(TTF_Font* font, const std::string& face, const std::string& text,
+                         int fontPx, int wrapPx, int roomPx) {
+    const std::string key = face + "|" + std::to_string(fontPx) + "|" + std::to_string(wrapPx) +
+                            "|" + std::to_string(roomPx) + "|" + text;
+    if (auto it = _wrappedFit.find(key); it != _wrappedFit.end()) {
+        return it->second;
+    }
+    if (_wrappedFit.size() >= kMaxRememberedTexts) {
+        _wrappedFit.clear();
+    }
+    // The wrapped block's height at a size; a cheap 8-bit render, as SDL_ttf measures no block.
+    const auto height = [&](int px) {
+        TTF_SetFontSize(font, px);
+        int wrap = wrapPx;
+        const std::string lines = BreakIdeographicLines(font, text, wrap);
+        SDL_Surface* surface = TTF_RenderUTF8_Solid_Wrapped(font, lines.c_str(), SDL_Color{},
+                                                            static_cast<Uint32>(wrap));
+        const int h = surface != nullptr ? surface->h : 0;
+        SDL_FreeSurface(surface);
+        return h;
+    };
+    int fits = fontPx;
+    if (height(fontPx) > roomPx) {
+        int low = 1, high = fontPx - 1;  // the largest size that fits lies in [low, high]
+        fits = 1;
+        while (low <= high) {
+            const int middle = (low + high) / 2;
+            if (height(middle) <= roomPx) {
+                fits = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+    }
+    _wrappedFit.emplace(key, fits);
+    return fits;
+}
+
 void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& toPixels) {
     const std::string& text = label.Text();
     if (text.empty() || Blank(text) || label.FontSize() <= 0) {
@@ -967,6 +995,8 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
     if (fontPx < 1 || scale.x <= 0) {
         return;
     }
+    const int wrapPx =
+        label.WordWrapping() ? std::max(1, static_cast<int>(rect.width * scale.x)) : 0;
     if (label.ShrinkToFit() && !label.WordWrapping()) {
         const int room = static_cast<int>(rect.width * scale.x);
         int measured = 0;
@@ -974,9 +1004,10 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
         if (TTF_SizeUTF8(font, text.c_str(), &measured, nullptr) == 0 && measured > room) {
             fontPx = std::max(1, fontPx * room / measured);
         }
+    } else if (label.ShrinkToFit()) {
+        fontPx = WrappedFit(font, path, text, fontPx, wrapPx,
+                            std::max(1, static_cast<int>(rect.height * scale.y)));
     }
-    const int wrapPx =
-        label.WordWrapping() ? std::max(1, static_cast<int>(rect.width * scale.x)) : 0;
     const float hf = ui::HorizontalFraction(label.Alignment());
     const float vf = ui::VerticalFraction(label.Alignment());
 
@@ -993,8 +1024,10 @@ void Renderer::DrawText(const ui::TextLabel& label, float alpha, const Affine2& 
         TTF_SetFontWrappedAlign(font, hf == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : hf == 1 ? TTF_WRAPPED_ALIGN_RIGHT
                                                 : TTF_WRAPPED_ALIGN_CENTER);
+        int wrap = wrapPx;
+        const std::string lines = BreakIdeographicLines(font, text, wrap);
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-            font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+            font, lines.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         const int width = surface != nullptr ? surface->w : 0,
                   height = surface != nullptr ? surface->h : 0;
         SDL_Texture* texture = MakeTexture(surface, tint);

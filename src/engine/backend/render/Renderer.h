@@ -157,6 +157,10 @@ class Renderer {
     /// The face that draws `text`: `primary`, or when it lacks a glyph of the text, an installed
     /// font that has them all (primary again when none has).
     const FontFace& FaceFor(const FontFace& primary, const std::string& text);
+    /// The largest size up to `fontPx` at which the text, wrapped at `wrapPx`, is at most
+    /// `roomPx` high.
+    int WrappedFit(TTF_Font* font, const std::string& face, const std::string& text, int fontPx,
+                   int wrapPx, int roomPx);
     /// Frees the surface. With `flat`, finds the flat bands within the ones it holds.
     SDL_Texture* MakeTexture(SDL_Surface* surface, Color tint, FlatBands* flat = nullptr);
     void ReportOnce(const std::string& key, core::LogType type, const std::string& message);
@@ -177,6 +181,7 @@ class Renderer {
     std::string _textLanguage;
     std::unordered_map<std::string, FontFace> _faceForText;
     std::vector<FontFace> _fallbacks;  // found so far, tried before asking fontconfig again
+    std::unordered_map<std::string, int> _wrappedFit;
     std::unordered_set<std::string> _reported;
     struct RequestedSize {
         int width, height;
