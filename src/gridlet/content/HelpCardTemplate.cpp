@@ -19,11 +19,12 @@ namespace {
 
 constexpr float kCardWidth = 960;
 constexpr float kTextWidth = 840;
-constexpr float kPadding = 56;
+constexpr float kPadding = 48;
 constexpr float kTitleHeight = 130;
 constexpr float kRulesHeight = 520;
 constexpr float kKeysTitleHeight = 90;
-constexpr float kKeyRowHeight = 54;
+constexpr float kKeyRowHeight = 50;
+constexpr float kPadTitleHeight = 66;
 constexpr float kGap = 24;
 constexpr float kDataHeight = 44;
 // Shorter than the dialogs' second: help is asked for often, and closed as often.
@@ -53,7 +54,9 @@ Template HelpCardTemplate() {
         SceneObject* content = build::Fill(root, "Content");
 
         const screens::HelpCardTexts texts = screens::HelpCardText();
-        const float keysHeight = kKeyRowHeight * static_cast<float>(texts.keys.size());
+        const float keysHeight =
+            kKeyRowHeight * static_cast<float>(texts.keys.size() + texts.pad.size()) +
+            kPadTitleHeight;
         const float height = kPadding + kTitleHeight + kGap + kRulesHeight + kGap +
                              kKeysTitleHeight + keysHeight + 2 * kGap + 2 * kDataHeight + kGap +
                              kDataHeight + kPadding;
@@ -82,18 +85,25 @@ Template HelpCardTemplate() {
         constexpr float kActionColumn = 440;
         constexpr float kBetween = 28;
         constexpr float kMeet = -60;
-        for (std::size_t i = 0; i < texts.keys.size(); ++i) {
-            float rowTop = top;
-            const std::string index = std::to_string(i);
-            build::FitNumber(Row(*card, "Key" + index, rowTop, kKeyRowHeight, kKeyColumn,
-                                 kMeet - kBetween / 2 - kKeyColumn / 2, texts.keys[i].keys, 38, ink,
-                                 TextAnchor::MiddleRight));
-            rowTop = top;
-            build::FitNumber(Row(*card, "Action" + index, rowTop, kKeyRowHeight, kActionColumn,
-                                 kMeet + kBetween / 2 + kActionColumn / 2, texts.keys[i].action, 36,
-                                 soft, TextAnchor::MiddleLeft));
-            top = rowTop;
-        }
+        auto rows = [&](const std::vector<screens::HelpCardTexts::KeyRow>& keys,
+                        const std::string& prefix) {
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                float rowTop = top;
+                const std::string index = prefix + std::to_string(i);
+                build::FitNumber(Row(*card, "Key" + index, rowTop, kKeyRowHeight, kKeyColumn,
+                                     kMeet - kBetween / 2 - kKeyColumn / 2, keys[i].keys, 38, ink,
+                                     TextAnchor::MiddleRight));
+                rowTop = top;
+                build::FitNumber(Row(*card, "Action" + index, rowTop, kKeyRowHeight, kActionColumn,
+                                     kMeet + kBetween / 2 + kActionColumn / 2, keys[i].action, 36,
+                                     soft, TextAnchor::MiddleLeft));
+                top = rowTop;
+            }
+        };
+        rows(texts.keys, "");
+        Row(*card, "PadTitle", top, kPadTitleHeight, kTextWidth, 0, texts.padTitle, 44, ink,
+            TextAnchor::LowerCenter);
+        rows(texts.pad, "Pad");
         top -= 2 * kGap;
         build::FitLine(
             Row(*card, "DataLine", top, kDataHeight, kTextWidth, 0, texts.dataLine, 32, soft));

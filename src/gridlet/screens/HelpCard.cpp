@@ -39,6 +39,12 @@ HelpCardTexts HelpCardText() {
             {"F11", Tr("full screen")},
             {Tr("Ctrl+Q"), Tr("quit")},
         },
+        Tr("Controller"),
+        {
+            // Translators: what a game controller's d-pad, A and B, then X, Y and Back do.
+            {"d-pad  A  B", Tr("move, drop, put back")},
+            {"X  Y  Back", Tr("park, hint, this card")},
+        },
         Tr("Your game, best score and settings are kept in"),
         Tr("F1 or Escape closes this card"),
     };

@@ -30,6 +30,9 @@ struct HelpCardTexts {
     std::string rules;
     std::string keysTitle;
     std::vector<KeyRow> keys;
+    std::string padTitle;
+    /// A game controller's buttons, in the same two columns.
+    std::vector<KeyRow> pad;
     /// Followed by the data directory, on a line of its own.
     std::string dataLine;
     std::string closeLine;

@@ -139,8 +139,8 @@ TEST_F(HelpCardFlow, NothingUnderTheCardTakesKeysOrPresses) {
     EXPECT_FALSE(Driver().IsHolding());
     Press(Key::F2);
     EXPECT_FALSE(InGame<gameplay::BoardHintGlow>().IsShowing());
-    ClickIn(Open<screens::UniversalGameScreen>(), "PauseButton");
-    EXPECT_EQ(Open<screens::PauseDialog>(), nullptr) << "the card's veil takes the press";
+    ClickIn(Open<screens::UniversalGameScreen>(), "HomeButton");
+    EXPECT_EQ(Open<screens::MainScreen>(), nullptr) << "the card's veil takes the press";
     ASSERT_TRUE(Help().IsOpen());
 
     Press(Key::F1);
