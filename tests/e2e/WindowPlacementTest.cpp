@@ -31,6 +31,7 @@ TEST_F(GameBinary, ARealWindowOpensWhereItWasSavedFittedToTheDisplay) {
         {"on the display", {30, 40, 500, 700}, {30, 40, 500, 700}},
         {"over its edge and too big", {400, -50, 5000, 700}, {0, 0, 640, 700}},
         {"off it and of no size", {INT_MIN, INT_MAX, 0, -1}, {50, 20, 540, 960}},
+        {"smaller than the texts can be read in", {10, 10, 100, 100}, {10, 10, 360, 640}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,10 +26,12 @@ struct ApplicationConfig {
     core::AppIdentity identity;  // title, app id, environment prefix, font: the game's own
     int width = 540;             // window size in screen coordinates, portrait
     int height = 960;
-    // The smallest window in which every text stays readable: the game's smallest text (46
-    // layout units) comes out at 11.5 pixels; at 243 × 432 it is 10 and hard to read.
-    int minWidth = 270;
-    int minHeight = 480;
+    // The smallest window in which every text stays readable, measured on screenshots: the
+    // help card's smallest lines (30 to 38 layout units) come out at 10 to 13 pixels, in every
+    // language. At 270 × 480 they are 7 to 9 and cannot be read. A display smaller than this
+    // makes the minimum smaller (the window must fit).
+    int minWidth = 360;
+    int minHeight = 640;
     std::string iconSvg;  // SVG text of the window icon; empty: none
     // The texts' language as fontconfig names it ("ja", "zh-cn"): the glyph forms a fallback
     // font is chosen for; empty: any.

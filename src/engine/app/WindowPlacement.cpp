@@ -64,8 +64,8 @@ WindowPlacement FitToDisplays(const WindowPlacement& wanted,
         w = static_cast<std::int64_t>(static_cast<double>(w) * scale);
         h = static_cast<std::int64_t>(static_cast<double>(h) * scale);
     }
-    w = std::max<std::int64_t>(std::min(w, roomW), std::max(1, sizes.minWidth));
-    h = std::max<std::int64_t>(std::min(h, roomH), std::max(1, sizes.minHeight));
+    w = std::min(std::max<std::int64_t>(w, std::max(1, sizes.minWidth)), roomW);
+    h = std::min(std::max<std::int64_t>(h, std::max(1, sizes.minHeight)), roomH);
     out.rect.width = static_cast<int>(w);
     out.rect.height = static_cast<int>(h);
 

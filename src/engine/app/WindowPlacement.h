@@ -39,8 +39,8 @@ struct WindowSizes {
 ///   keeping its proportions;
 /// - the display is the one the rectangle overlaps most; overlapping none, it is centred on the
 ///   primary display;
-/// - the size is at least the minimum and at most the display's (the minimum wins on a display
-///   smaller than it), and the window is moved inside the display.
+/// - the size is at least the minimum and at most the display's (the display wins over a
+///   minimum larger than it), and the window is moved inside the display.
 /// With no display known the size is fitted alone and the position kept.
 WindowPlacement FitToDisplays(const WindowPlacement& wanted,
                               const std::vector<ScreenRect>& displays, const WindowSizes& sizes);

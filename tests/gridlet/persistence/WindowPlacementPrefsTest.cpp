@@ -118,7 +118,7 @@ TEST_F(WindowPlacementPrefs, NoValueInTheStorePutsTheWindowOutOfSight) {
              s.SetInt(WINDOW_WIDTH_PREFS, 700);
              s.SetInt(WINDOW_HEIGHT_PREFS, 10);
          },
-         {{610, 300, 700, 480}}},
+         {{610, 220, 700, 640}}},
         {"a place far off, a negative size, a flag that is not 1",
          [](PreferenceStore& s) {
              s.SetInt(WINDOW_X_PREFS, 1000000000);

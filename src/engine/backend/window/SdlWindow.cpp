@@ -233,7 +233,15 @@ void SdlWindow::CreateWindowAndRenderer(const app::ApplicationConfig& config) {
     if (_window == nullptr) {
         throw app::ApplicationError(SdlError("Cannot open the game window"));
     }
-    SDL_SetWindowMinimumSize(_window, config.minWidth, config.minHeight);
+    // Never larger than a display: a window must fit wherever it goes.
+    int minWidth = config.minWidth, minHeight = config.minHeight;
+    for (const app::ScreenRect& display : Displays()) {
+        if (display.width > 0 && display.height > 0) {
+            minWidth = std::min(minWidth, display.width);
+            minHeight = std::min(minHeight, display.height);
+        }
+    }
+    SDL_SetWindowMinimumSize(_window, minWidth, minHeight);
     RememberPlainRect();
     SetWindowIcon(config.iconSvg);
 
