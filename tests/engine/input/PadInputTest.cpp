@@ -219,3 +219,26 @@ TEST_F(VirtualPad, UnpluggingLetsGoOfWhatItHeldAndPluggingInAgainWorks) {
     Button(SDL_CONTROLLER_BUTTON_Y, true);
     EXPECT_EQ(Events(), (Said{"down y"}));
 }
+
+TEST_F(VirtualPad, AControllerPresentAtStartIsOpenedOnce) {
+    SdlGamepads later(engine.GetLog());
+    ASSERT_TRUE(later.Start());
+    EXPECT_EQ(later.Count(), 1) << "opened at start";
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = DeviceIndex();
+    EXPECT_TRUE(later.Handle(added));
+    EXPECT_EQ(later.Count(), 1) << "SDL's report of it as added opens nothing more";
+
+    Button(SDL_CONTROLLER_BUTTON_X, true);
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        later.Handle(event);
+    }
+    const std::optional<WindowEvent> pressed = later.Next();
+    ASSERT_TRUE(pressed.has_value());
+    EXPECT_EQ(pressed->type, WindowEvent::Type::PadDown);
+    EXPECT_EQ(pressed->pad, PadButton::X);
+    EXPECT_FALSE(later.Next().has_value()) << "one press, one event";
+}
