@@ -61,3 +61,22 @@ TEST_F(GameBinary, ARealWindowOpensWhereItWasSavedFittedToTheDisplay) {
         });
     }
 }
+
+// The first start on a display lower than the default window: the window fits it, still
+// portrait, and that is what is saved.
+TEST_F(GameBinary, AFirstWindowOnALowDisplayIsShrunkInProportion) {
+    const char* xvfbRun = "/usr/bin/xvfb-run";
+    ASSERT_TRUE(fs::exists(xvfbRun)) << "xvfb-run is missing: run scripts/setup.sh";
+    WriteFile(dir / "quit.script", "0.5 quit\n");
+    const RunResult run = Run(
+        {"--data-dir", (dir / "data").string(), "--input-script", (dir / "quit.script").string()},
+        {}, {xvfbRun, "-a", "-s", "-screen 0 1024x768x24", "timeout", "60"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    engine::core::Log log;
+    log.SetEchoToStderr(false);
+    engine::storage::PreferenceStore store(dir / "data", log);
+    EXPECT_EQ(store.GetInt("WINDOW_WIDTH_PREFS", -1), 432);
+    EXPECT_EQ(store.GetInt("WINDOW_HEIGHT_PREFS", -1), 768);
+    EXPECT_EQ(store.GetInt("WINDOW_X_PREFS", -1), 296);
+    EXPECT_EQ(store.GetInt("WINDOW_Y_PREFS", -1), 0);
+}

@@ -377,9 +377,11 @@ int Application::Run() {
     if (!_config.headless) {
         if (!_placementRestored) {
             const WindowPlacement opened = _window->Placement();
-            const WindowPlacement fitted = FitToDisplays(opened, _window->Displays(), Sizes());
-            if (fitted != opened) {
-                _window->Place(fitted);  // the default size on a smaller display
+            const std::vector<ScreenRect> displays = _window->Displays();
+            if (FitToDisplays(opened, displays, Sizes()) != opened) {
+                // A display smaller than the default size: shrunk in proportion, centred.
+                const int nowhere = std::numeric_limits<int>::min();
+                _window->Place(FitToDisplays({{nowhere, nowhere, 0, 0}}, displays, Sizes()));
             }
         }
         _window->Show();
