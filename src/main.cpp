@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     config.identity = gridlet::Identity();
     // Before any text is made: the player's language, and glyphs of its script in the fallback.
     const std::string language = engine::core::SetUpTranslations(
-        gridlet::kTextDomain, engine::core::FindLocaleDirectory(GRIDLET_LOCALE_DIR));
+        gridlet::kTextDomain,
+        engine::core::FindLocaleDirectory(gridlet::kTextDomain, GRIDLET_LOCALE_DIR));
     config.textLanguage = engine::core::FontconfigLanguage(language);
     try {
         config.dataDir =

@@ -92,13 +92,24 @@ std::string SetUpTranslations(const std::string& domain, const std::filesystem::
     return CatalogueLanguage(domain);
 }
 
-std::filesystem::path FindLocaleDirectory(const std::filesystem::path& installed) {
+std::filesystem::path FindLocaleDirectory(const std::string& domain,
+                                          const std::filesystem::path& installed) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path beside = program.parent_path() / "locale";
-        if (std::filesystem::is_directory(beside, error)) {
-            return beside;
+        const fs::path folder = program.parent_path();
+        for (const fs::path& candidate :
+             {folder / "locale", folder.parent_path() / "share" / "locale"}) {
+            // Unreadable folders are passed over, never thrown about.
+            for (fs::directory_iterator language(candidate, error), end; !error && language != end;
+                 language.increment(error)) {
+                std::error_code missing;
+                if (fs::exists(language->path() / "LC_MESSAGES" / (domain + ".mo"), missing)) {
+                    return candidate;
+                }
+            }
+            error.clear();
         }
     }
     return installed;

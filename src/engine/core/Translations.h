@@ -33,8 +33,10 @@ std::string FontconfigLanguage(const std::string& catalogLanguage);
 /// when messages stay in the source language.
 std::string SetUpTranslations(const std::string& domain, const std::filesystem::path& directory);
 
-/// Where the catalogues are: "locale" beside the running program when there is one (a build
-/// tree), else `installed`.
-std::filesystem::path FindLocaleDirectory(const std::filesystem::path& installed);
+/// Where the domain's catalogues are: "locale" beside the running program (a build tree), else
+/// "../share/locale" from it (an installation under any prefix), else `installed`: the first
+/// that holds one of them.
+std::filesystem::path FindLocaleDirectory(const std::string& domain,
+                                          const std::filesystem::path& installed);
 
 }  // namespace engine::core
