@@ -15,8 +15,8 @@
 #include "gridlet/screens/UniversalGameScreen.h"
 
 using namespace gridlet;
-using engine::app::Key;
 using common::InGameScreen;
+using engine::app::Key;
 
 namespace {
 
