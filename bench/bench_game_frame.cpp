@@ -1,16 +1,15 @@
 // CPU time of one frame of the game screen while a shape is dragged (logic and tweens; the
 // renderer is measured in bench_render).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "fixtures/TempDataDirectory.h"
 #include "gridlet/interaction/ShapeComponent.h"
 #include "gridlet/interaction/ShapePanel.h"
 #include "gridlet/screens/CompositionRoot.h"
@@ -18,15 +17,13 @@
 namespace {
 
 void GameFrameWhileDragging(benchmark::State& state) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gridlet-bench-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(pattern.data());
+    const support::TempDataDirectory dir;
     {
         engine::core::Engine engine;
         engine.GetLog().SetEchoToStderr(false);
         auto& camera = engine.System<engine::ui::Camera>();
         camera.SetWindowPixels(1080, 1920);
-        gridlet::screens::BuildApplication(engine, dir);
+        gridlet::screens::BuildApplication(engine, dir.Path());
         engine.Step(1.f / 60);
         auto* canvas = engine.GetScene().FindRoot("Canvas");
         canvas->FindDeep("PlayButton")->GetComponent<engine::ui::Button>()->OnClick().Invoke();
@@ -49,7 +46,6 @@ void GameFrameWhileDragging(benchmark::State& state) {
             engine.Step(1.f / 60);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

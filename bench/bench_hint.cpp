@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gridlet/content/ShapeTable.h"
+#include "fixtures/BoardPicture.h"
 #include "gridlet/gameplay/HintSearch.h"
 
 using namespace gridlet;
@@ -13,30 +13,14 @@ using namespace gridlet;
 namespace {
 
 gameplay::HintCandidate CandidateOf(int id) {
-    std::vector<gameplay::ShapeBlock> blocks;
-    for (auto [r, c] : content::ShapeTable()[id].blocks) {
-        blocks.emplace_back(nullptr, r, c);
-    }
-    return gameplay::HintCandidate(gameplay::Shape(std::move(blocks)).Mask());
-}
-
-gameplay::BoardRows RowsOf(const std::vector<std::string>& picture) {
-    gameplay::BoardRows rows{};
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            if (picture[r][c] == '#') {
-                rows[r] |= static_cast<std::uint16_t>(1u << c);
-            }
-        }
-    }
-    return rows;
+    return gameplay::HintCandidate(fixtures::TableShape(id).Mask());
 }
 
 void Search(benchmark::State& state, const std::vector<std::string>& picture) {
     // Small shapes fit in the most places, which is the longest search.
     const std::vector<gameplay::HintCandidate> candidates = {CandidateOf(1), CandidateOf(0),
                                                              CandidateOf(3), CandidateOf(2)};
-    const gameplay::BoardRows board = RowsOf(picture);
+    const gameplay::BoardRows board = fixtures::PictureRows(picture);
     for (auto _ : state) {
         benchmark::DoNotOptimize(gameplay::HintSearch::Find(board, candidates, 3, false));
     }

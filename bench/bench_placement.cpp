@@ -5,50 +5,20 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/scene/SceneObject.h"
-#include "gridlet/content/ShapeTable.h"
-#include "gridlet/gameplay/BoardCellContainer.h"
+#include "fixtures/BoardPicture.h"
 #include "gridlet/gameplay/BoardStatusCheckerUtil.h"
 
 using namespace gridlet;
+using fixtures::TableShape;
 
 namespace {
 
-struct Board {
-    explicit Board(engine::core::Engine& engine, const std::vector<std::string>& picture) {
-        auto* root = engine.GetScene().CreateObject("Board");
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 9; ++c) {
-                auto* object = root->CreateChild(std::to_string(r) + "-" + std::to_string(c));
-                auto* cell = object->CreateChild("CellContainer");
-                auto* container = object->AddComponent<gameplay::BoardCellContainer>(
-                    gameplay::BoardCellContainer::Parts{&cell->Transform(), nullptr, nullptr,
-                                                        nullptr});
-                container->Row = r;
-                container->Column = c;
-                if (picture[r][c] == '#') {
-                    cell->CreateChild("0-0");
-                }
-                containers.push_back(container);
-            }
-        }
-    }
-    std::vector<gameplay::BoardCellContainer*> containers;
-};
-
-gameplay::Shape ShapeOf(int id) {
-    std::vector<gameplay::ShapeBlock> blocks;
-    for (auto [r, c] : content::ShapeTable()[id].blocks) {
-        blocks.emplace_back(nullptr, r, c);
-    }
-    return gameplay::Shape(std::move(blocks));
-}
-
 void Scan(benchmark::State& state, const std::vector<std::string>& picture) {
     engine::core::Engine engine;
-    Board board(engine, picture);
+    fixtures::BoardPicture board(engine, picture);
     // Three panel shapes and a held one; large shapes make the scan longest.
-    const std::vector<gameplay::Shape> shapes{ShapeOf(18), ShapeOf(12), ShapeOf(14), ShapeOf(13)};
+    const std::vector<gameplay::Shape> shapes{TableShape(18), TableShape(12), TableShape(14),
+                                              TableShape(13)};
     for (auto _ : state) {
         for (const auto& shape : shapes) {
             benchmark::DoNotOptimize(

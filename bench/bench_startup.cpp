@@ -2,24 +2,22 @@
 // (it exits right after presenting it), wall time as the player waits for it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "fixtures/TempDataDirectory.h"
 
 extern char** environ;
 
 namespace {
 
 void StartToFirstFrame(benchmark::State& state) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gridlet-start-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(pattern.data());
-    std::vector<std::string> args{GRIDLET_BINARY, "--headless", "--frames", "1",
-                                  "--data-dir",   dir.string()};
+    const support::TempDataDirectory dir;
+    std::vector<std::string> args{GRIDLET_BINARY, "--headless",       "--frames", "1",
+                                  "--data-dir",   dir.Path().string()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -37,7 +35,6 @@ void StartToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

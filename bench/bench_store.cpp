@@ -1,15 +1,12 @@
 // Preference store costs: a durable save of a session-sized string, and a read.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "fixtures/TempDataDirectory.h"
 
 namespace {
 
@@ -19,23 +16,13 @@ using engine::storage::PreferenceStore;
 class ScratchStore {
   public:
     ScratchStore() {
-        std::string pattern = std::filesystem::temp_directory_path() / "gridlet-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("Cannot create a temporary directory from " + pattern);
-        }
-        _directory = pattern;
         _log.SetEchoToStderr(false);
-        _store.emplace(_directory, _log);
-    }
-    ~ScratchStore() {
-        _store.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_directory, ignored);
+        _store.emplace(_directory.Path(), _log);
     }
     PreferenceStore& Store() { return *_store; }
 
   private:
-    std::filesystem::path _directory;
+    support::TempDataDirectory _directory;  // before the store: it closes first
     engine::core::Log _log;
     std::optional<PreferenceStore> _store;
 };

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/TempDataDirectory.h"
+
 extern char** environ;
 
 namespace gridlet::e2e {
@@ -39,15 +41,6 @@ inline void WriteFile(const fs::path& file, const std::string& text) {
 // Each test gets a directory of its own, data directory included, never the player's.
 class GameBinary : public ::testing::Test {
   protected:
-    GameBinary() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "gridlet-e2e-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-    }
-    ~GameBinary() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     /// Runs the game binary with `arguments`; `env` entries replace (or, when empty, remove)
     /// variables of this process's environment.
     RunResult Run(const std::vector<std::string>& arguments,
@@ -115,7 +108,8 @@ class GameBinary : public ::testing::Test {
         return args;
     }
 
-    fs::path dir;
+    support::TempDataDirectory temp{::testing::TempDir()};
+    const fs::path dir = temp.Path();
 };
 
 }  // namespace gridlet::e2e

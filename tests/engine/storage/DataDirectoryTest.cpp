@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "TempDirectory.h"
+#include "fixtures/TempDataDirectory.h"
 
 using engine::storage::DataDirectory;
-using engine::storage::testing::TempDirectory;
+using support::TempDataDirectory;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(DataDirectory, RelativeDirectoriesBecomeAbsolute) {
 }
 
 TEST(DataDirectory, CreatesMissingParentsAndRejectsAFileInTheWay) {
-    TempDirectory temp;
+    TempDataDirectory temp;
     const auto nested = temp.Path() / "a" / "b" / "tiles";
     EXPECT_EQ(DataDirectory::ResolveAndCreate(nested.string(), Tiles(), FakeEnvironment({})),
               nested);

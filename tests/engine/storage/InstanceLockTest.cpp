@@ -6,13 +6,13 @@
 
 #include <csignal>
 
-#include "TempDirectory.h"
+#include "fixtures/TempDataDirectory.h"
 
 using engine::storage::InstanceLock;
 
 TEST(InstanceLock, OneHolderPerDirectoryAndTheOthersLearnWho) {
-    engine::storage::testing::TempDirectory dir;
-    engine::storage::testing::TempDirectory otherDir;
+    support::TempDataDirectory dir;
+    support::TempDataDirectory otherDir;
     {
         const InstanceLock first(dir.Path());
         ASSERT_EQ(first.GetState(), InstanceLock::State::Held);
@@ -26,7 +26,7 @@ TEST(InstanceLock, OneHolderPerDirectoryAndTheOthersLearnWho) {
 }
 
 TEST(InstanceLock, AKilledHolderLeavesNoStaleLock) {
-    engine::storage::testing::TempDirectory dir;
+    support::TempDataDirectory dir;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TempDirectory.h"
+#include "fixtures/TempDataDirectory.h"
 
 using namespace engine;
 using engine::storage::PreferenceStore;
@@ -52,7 +52,7 @@ class PreferenceStoreTest : public ::testing::Test {
         return false;
     }
 
-    storage::testing::TempDirectory temp;
+    support::TempDataDirectory temp;
     core::Log log;
 };
 
@@ -275,7 +275,7 @@ TEST_F(PreferenceStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        storage::testing::TempDirectory dir;
+        support::TempDataDirectory dir;
         core::Log caseLog;
         caseLog.SetEchoToStderr(false);
         const fs::path file = dir.Path() / PreferenceStore::kFileName;
@@ -364,7 +364,7 @@ TEST_F(PreferenceStoreTest, AValueOfAnotherTypeIsReportedOnceAndKeptBeforeAnythi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
-        storage::testing::TempDirectory dir;
+        support::TempDataDirectory dir;
         PreferenceStore(dir.Path(), log).SetInt("other", 1);
         RunSql(dir.Path() / PreferenceStore::kFileName,
                (std::string("INSERT INTO prefs VALUES ('") + c.key + "', " + c.sql + ")").c_str());

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "FaultyDirectory.h"
-#include "TempDirectory.h"
 #include "engine/storage/PreferenceStore.h"
+#include "fixtures/TempDataDirectory.h"
 
 using namespace engine;
 using engine::storage::PreferenceStore;
@@ -119,7 +119,7 @@ class StoreFault : public ::testing::Test {
         EXPECT_EQ(MovedAside(data), 0);
     }
 
-    storage::testing::TempDirectory temp;
+    support::TempDataDirectory temp;
     fs::path data = temp.Path() / "data";
     fs::path file = data / PreferenceStore::kFileName;
     core::Log log;

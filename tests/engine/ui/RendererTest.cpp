@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "../storage/TempDirectory.h"
 #include "RenderFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextLabel.h"
+#include "fixtures/TempDataDirectory.h"
 
 using namespace engine;
 using namespace engine::ui::test;
@@ -372,7 +372,7 @@ TEST_F(RenderFixture, AFrameDrawsAgainOnlyWhereItsPictureChanged) {
 }
 
 TEST_F(RenderFixture, ArtCachedOnDiskDrawsTheSameAndADamagedFileIsDrawnAgain) {
-    storage::testing::TempDirectory cache;
+    support::TempDataDirectory cache;
     ui::Image* image = AddImage(canvas, "Split", {0.5f, 0.5f}, {1000, 1000}, {1, 1, 1, 1});
     image->SetSprite(ui::Sprite::Create("split", kSplitSvg));
     renderer->SetArtCache(cache.Path() / "art");

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
+#include "fixtures/TempDataDirectory.h"
 #include "gridlet/analytics/AnalyticLoggingData.h"
-#include "gridlet/persistence/TempDataDirectory.h"
 
 namespace gridlet::analytics {
 namespace {

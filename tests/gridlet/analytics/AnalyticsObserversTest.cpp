@@ -6,12 +6,12 @@
 #include "AnalyticsTestDoubles.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
+#include "fixtures/TempDataDirectory.h"
 #include "gridlet/analytics/AnalyticLoggingData.h"
 #include "gridlet/analytics/GameScreenObservers.h"
 #include "gridlet/analytics/NavigationObservers.h"
 #include "gridlet/analytics/Placements.h"
 #include "gridlet/analytics/SessionObservers.h"
-#include "gridlet/persistence/TempDataDirectory.h"
 #include "gridlet/screens/Startup.h"
 
 namespace gridlet::analytics {

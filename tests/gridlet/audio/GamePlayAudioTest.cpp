@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "../GameplayAssembly.h"
 #include "AudioTestDoubles.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/audio/GamePlayAudio.h"
 
 using gridlet::audio::AudionType;

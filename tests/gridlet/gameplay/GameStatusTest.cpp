@@ -3,37 +3,30 @@
 #include <string>
 #include <vector>
 
-#include "gridlet/GameplayAssembly.h"
-#include "gridlet/content/ShapeTable.h"
-#include "gridlet/gameplay/BoardPicture.h"
+#include "fixtures/BoardPicture.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/gameplay/BoardStatusCheckerUtil.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 
 using namespace gridlet;
 using gameplay::BoardStatusCheckerUtil;
 
-namespace {
-
-gameplay::Shape ShapeOf(int id) {
-    return fixtures::ShapeFromNames(content::ShapeTable()[id].blocks);
-}
-
-}  // namespace
+using fixtures::TableShape;
 
 TEST(MoveAvailability, OnlyShapesThatFitTheLastTwoByTwoCornerCanBePlaced) {
     engine::core::Engine engine;
     std::vector<std::string> rows(9, "#########");
     rows[7] = rows[8] = "#######..";
     fixtures::BoardPicture board(engine, rows);
-    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeOf(7)))
+    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, TableShape(7)))
         << "2 × 2 square";
-    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeOf(0)))
+    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, TableShape(0)))
         << "1 × 2 bar";
-    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeOf(2)))
+    EXPECT_TRUE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, TableShape(2)))
         << "2 × 1 bar";
-    EXPECT_FALSE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeOf(8)))
+    EXPECT_FALSE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, TableShape(8)))
         << "1 × 3 bar";
-    EXPECT_FALSE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, ShapeOf(18)))
+    EXPECT_FALSE(BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, TableShape(18)))
         << "3 × 3 square";
 }
 

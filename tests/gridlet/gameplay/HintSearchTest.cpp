@@ -3,8 +3,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
-#include "gridlet/content/ShapeTable.h"
-#include "gridlet/gameplay/BoardPicture.h"
+#include "fixtures/BoardPicture.h"
 #include "gridlet/gameplay/BoardStatusCheckerUtil.h"
 #include "gridlet/gameplay/HintSearch.h"
 
@@ -16,25 +15,8 @@ using gameplay::HintSearch;
 
 namespace {
 
-gameplay::BoardRows Rows(const std::vector<std::string>& picture) {
-    gameplay::BoardRows rows{};
-    for (int r = 0; r < static_cast<int>(picture.size()); ++r) {
-        for (int c = 0; c < 9; ++c) {
-            if (picture[r][c] == '#') {
-                rows[r] |= static_cast<std::uint16_t>(1u << c);
-            }
-        }
-    }
-    return rows;
-}
-
-gameplay::Shape Model(int id) {
-    const auto& definition = content::ShapeTable().at(id);
-    return fixtures::ShapeFromNames(definition.blocks);
-}
-
 HintCandidate Candidate(int id) {
-    return HintCandidate(Model(id).Mask());
+    return HintCandidate(fixtures::TableShape(id).Mask());
 }
 
 const std::vector<std::string> kFull = {"#########", "#########", "#########",
@@ -115,7 +97,7 @@ TEST(HintSearch, ChoosesOnATableOfBoards) {
         if (c.held >= 0) {
             candidates.push_back(Candidate(c.held));
         }
-        const Hint hint = HintSearch::Find(Rows(c.board), candidates,
+        const Hint hint = HintSearch::Find(fixtures::PictureRows(c.board), candidates,
                                            static_cast<int>(c.panel.size()), c.held < 0);
         EXPECT_EQ(hint.Kind, c.kind);
         EXPECT_EQ(hint.Candidate, c.candidate);
@@ -142,8 +124,9 @@ TEST(HintSearch, AgreesWithTheFitTestOnRandomBoards) {
         }
         fixtures::BoardPicture board(engine, picture);
         const int id = static_cast<int>(random() % 19);
-        const gameplay::Shape model = Model(id);
-        const Hint hint = HintSearch::Find(Rows(picture), {Candidate(id)}, 1, false);
+        const gameplay::Shape model = fixtures::TableShape(id);
+        const Hint hint =
+            HintSearch::Find(fixtures::PictureRows(picture), {Candidate(id)}, 1, false);
         const bool fits =
             gameplay::BoardStatusCheckerUtil::IsShapeCanBePlace(board.containers, model);
         ASSERT_EQ(hint.Kind == HintKind::Place, fits) << "round " << round;

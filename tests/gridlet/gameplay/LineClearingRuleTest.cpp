@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BoardPicture.h"
+#include "fixtures/BoardPicture.h"
 #include "gridlet/gameplay/ComboHandler.h"
 
 using namespace gridlet;

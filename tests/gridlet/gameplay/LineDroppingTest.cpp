@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/gameplay/ComboHandler.h"
 #include "gridlet/gameplay/LineDroppingService.h"
 

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"
 
 using namespace gridlet;

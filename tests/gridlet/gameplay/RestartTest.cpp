@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/gameplay/RestartService.h"
 #include "gridlet/screens/GameScreenScope.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BoardPicture.h"
+#include "fixtures/BoardPicture.h"
 
 using gridlet::fixtures::ShapeFromNames;
 using gridlet::gameplay::Shape;

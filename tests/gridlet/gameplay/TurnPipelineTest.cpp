@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/async/Scheduler.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/gameplay/GameBoardValidationController.h"
 #include "gridlet/gameplay/GameStateChangeHandler.h"
 #include "gridlet/gameplay/GameStatusConditionNotifier.h"

@@ -13,7 +13,7 @@
 
 #include "engine/backend/render/Renderer.h"
 #include "engine/scene/Weak.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/content/PopupTemplates.h"
 
 using namespace gridlet;

@@ -2,7 +2,7 @@
 
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/interaction/DragLayer.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/backend/render/Renderer.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 
 using namespace gridlet;
 

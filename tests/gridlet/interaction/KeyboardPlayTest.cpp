@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/app/Input.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/interaction/HintService.h"
 #include "gridlet/interaction/KeyboardShapeDriver.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/app/Input.h"
 #include "engine/backend/window/SdlGamepads.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/interaction/HintService.h"
 #include "gridlet/interaction/KeyboardShapeDriver.h"
 #include "gridlet/screens/Startup.h"

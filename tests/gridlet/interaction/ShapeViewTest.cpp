@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/gameplay/CellSpriteProvider.h"
 #include "gridlet/interaction/ShapeCell.h"
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/PreferenceStore.h"
+#include "fixtures/TempDataDirectory.h"
 #include "gridlet/persistence/GlobalGameSettings.h"
 #include "gridlet/persistence/PreferenceDataSource.h"
 #include "gridlet/persistence/PreferenceKeys.h"
 #include "gridlet/persistence/SettingDataPreferences.h"
-#include "gridlet/persistence/TempDataDirectory.h"
 
 using namespace gridlet;
 using namespace gridlet::persistence;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/persistence/GameSessionData.h"
 #include "gridlet/persistence/GameSessionDataLoadService.h"
 

@@ -11,8 +11,8 @@
 #include "engine/app/ScriptedWindow.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "fixtures/TempDataDirectory.h"
 #include "gridlet/persistence/PreferenceKeys.h"
-#include "gridlet/persistence/TempDataDirectory.h"
 #include "gridlet/persistence/WindowPlacementPrefs.h"
 
 using namespace gridlet::persistence;

@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Camera.h"
+#include "fixtures/TempDataDirectory.h"
 #include "gridlet/GameEntry.h"
 #include "gridlet/persistence/PreferenceKeys.h"
-#include "gridlet/persistence/TempDataDirectory.h"
 
 using namespace gridlet;
 using engine::app::Key;

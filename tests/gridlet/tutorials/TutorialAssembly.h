@@ -7,7 +7,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "gridlet/GameplayAssembly.h"
+#include "fixtures/GameplayAssembly.h"
 #include "gridlet/content/Build.h"
 #include "gridlet/content/ThemeArt.h"
 #include "gridlet/content/TutorialTemplates.h"
