@@ -38,12 +38,12 @@ void WriteToStderr(std::exception_ptr failure) noexcept {
 Scheduler::Scheduler(core::Engine& engine)
     : _engine(engine), _sink(std::make_shared<detail::UnobservedSink>()) {
     _sink->scheduler = this;
-    _hook =
-        _engine.AddHook(core::Phase::Update, core::order::kTaskContinuations, [this] { Tick(); });
+    _hook = _engine.ConnectHook(core::Phase::Update, core::order::kTaskContinuations,
+                                [this] { Tick(); });
 }
 
 Scheduler::~Scheduler() {
-    _engine.RemoveHook(_hook);
+    _hook.Reset();
     // Failures of tasks torn down with us can no longer reach a handler.
     _sink->scheduler = nullptr;
     for (const auto& node : _waits) {

@@ -89,7 +89,7 @@ class Scheduler {
     void Tick();
 
     core::Engine& _engine;
-    core::Engine::HookId _hook = 0;
+    core::Subscription _hook;
     std::vector<std::shared_ptr<detail::WaitNode>> _waits;
     std::unordered_set<void*> _detached;
     UnobservedHandler _handler;

@@ -76,6 +76,11 @@ void Engine::RemoveHook(HookId id) {
     std::erase_if(_hooks, [id](const HookSlot& s) { return s.id == id; });
 }
 
+Subscription Engine::ConnectHook(Phase phase, int order, Hook hook) {
+    const HookId id = AddHook(phase, order, std::move(hook));
+    return _hookSubscriptions.Connect([this, id] { RemoveHook(id); });
+}
+
 void Engine::RunPhase(Phase phase) {
     _phase = phase;
     // Hooks added or removed during the phase: work on the ids listed when it began.

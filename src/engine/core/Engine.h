@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
@@ -60,6 +61,8 @@ class Engine {
 
     HookId AddHook(Phase phase, int order, Hook hook);
     void RemoveHook(HookId id);
+    /// A hook that stays until the returned handle ends.
+    Subscription ConnectHook(Phase phase, int order, Hook hook);
 
     /// A frame system of class T, made on first use as T(Engine&).
     template <class T>
@@ -109,6 +112,7 @@ class Engine {
     std::mt19937 _random{std::random_device{}()};
     std::vector<HookSlot> _hooks;
     HookId _nextHook = 1;
+    SubscriptionSource _hookSubscriptions;
     // Lookup by class; `_systemOrder` owns them and frees them newest first.
     std::unordered_map<std::type_index, void*> _systems;
     std::vector<std::shared_ptr<void>> _systemOrder;

@@ -151,8 +151,8 @@ void Container::RunBuildSteps(bool autoInjectHierarchy,
     }
     if (!_startables.empty() || !_asyncStartables.empty() || !_tickables.empty()) {
         // A hook added now runs at the next start phase, never in the current one.
-        _startHook = _engine->AddHook(core::Phase::Start, core::order::kEntryPointStart,
-                                      [this] { RunStartSteps(); });
+        _startHook = _engine->ConnectHook(core::Phase::Start, core::order::kEntryPointStart,
+                                          [this] { RunStartSteps(); });
     }
 }
 
@@ -170,8 +170,7 @@ void Container::CollectSteps(const std::type_info& type, std::vector<StepTarget<
 }
 
 void Container::RunStartSteps() {
-    _engine->RemoveHook(_startHook);
-    _startHook = 0;
+    _startHook.Reset();
     for (auto& step : _startables) {
         if (_disposed) {
             return;
@@ -190,8 +189,8 @@ void Container::RunStartSteps() {
     }
     if (!_tickables.empty() && !_disposed) {
         // Added during the start phase: the first tick is in this frame's update phase.
-        _tickHook = _engine->AddHook(core::Phase::Update, core::order::kEntryPointTick,
-                                     [this] { RunTicks(); });
+        _tickHook = _engine->ConnectHook(core::Phase::Update, core::order::kEntryPointTick,
+                                         [this] { RunTicks(); });
     }
 }
 
@@ -221,12 +220,8 @@ void Container::Dispose() {
     }
     _disposed = true;
     Guarded([&] { EndWork(); });
-    if (_startHook != 0) {
-        _engine->RemoveHook(_startHook);
-    }
-    if (_tickHook != 0) {
-        _engine->RemoveHook(_tickHook);
-    }
+    _startHook.Reset();
+    _tickHook.Reset();
     Guarded([&] { _lifetime.Cancel(); });
     for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
         if (Container* child = it->Get()) {

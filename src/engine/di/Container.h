@@ -119,8 +119,8 @@ class Container final : public Resolver, public scene::Trackable {
     std::vector<StepTarget<ITickable>> _tickables;
     async::CancellationSource _lifetime;
     async::ScopeWork* _work = nullptr;  // owned by its registration
-    core::Engine::HookId _startHook = 0;
-    core::Engine::HookId _tickHook = 0;
+    core::Subscription _startHook;
+    core::Subscription _tickHook;
     bool _disposed = false;
 };
 

@@ -5,14 +5,14 @@
 namespace engine::tween {
 
 TweenManager::TweenManager(core::Engine& engine) : _engine(engine) {
-    _hook = _engine.AddHook(core::Phase::TweenUpdate, core::order::kTweens, [this] {
+    _hook = _engine.ConnectHook(core::Phase::TweenUpdate, core::order::kTweens, [this] {
         const core::Time& time = _engine.GetTime();
         Update(time.DeltaTime(), time.UnscaledDeltaTime());
     });
 }
 
 TweenManager::~TweenManager() {
-    _engine.RemoveHook(_hook);
+    _hook.Reset();
     auto tweens = std::move(_tweens);
     _tweens.clear();
     for (const auto& core : tweens) {

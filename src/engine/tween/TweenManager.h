@@ -43,7 +43,7 @@ class TweenManager {
     int KillMatching(F&& matches, bool complete);
 
     core::Engine& _engine;
-    core::Engine::HookId _hook = 0;
+    core::Subscription _hook;
     std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
 };
 

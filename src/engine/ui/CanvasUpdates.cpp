@@ -38,13 +38,9 @@ void RemoveItem(std::vector<scene::Weak<T>>& list, T* item) {
 
 CanvasUpdates::CanvasUpdates(core::Engine& engine)
     : _engine(engine),
-      _beforeInput(engine.AddHook(core::Phase::Input, kBeforeInputOrder, [this] { Run(); })),
-      _beforeRender(engine.AddHook(core::Phase::Render, kBeforeRenderOrder, [this] { Run(); })) {}
-
-CanvasUpdates::~CanvasUpdates() {
-    _engine.RemoveHook(_beforeInput);
-    _engine.RemoveHook(_beforeRender);
-}
+      _beforeInput(engine.ConnectHook(core::Phase::Input, kBeforeInputOrder, [this] { Run(); })),
+      _beforeRender(
+          engine.ConnectHook(core::Phase::Render, kBeforeRenderOrder, [this] { Run(); })) {}
 
 void CanvasUpdates::Add(CanvasScaler* scaler) {
     AddUnique(_scalers, scaler);

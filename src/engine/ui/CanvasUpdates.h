@@ -17,7 +17,6 @@ class VerticalLayoutGroup;
 class CanvasUpdates {
   public:
     explicit CanvasUpdates(core::Engine& engine);
-    ~CanvasUpdates();
     CanvasUpdates(const CanvasUpdates&) = delete;
     CanvasUpdates& operator=(const CanvasUpdates&) = delete;
 
@@ -33,8 +32,8 @@ class CanvasUpdates {
     core::Engine& _engine;
     std::vector<scene::Weak<CanvasScaler>> _scalers;
     std::vector<scene::Weak<VerticalLayoutGroup>> _groups;
-    core::Engine::HookId _beforeInput;
-    core::Engine::HookId _beforeRender;
+    core::Subscription _beforeInput;
+    core::Subscription _beforeRender;
 };
 
 }  // namespace engine::ui

@@ -25,13 +25,13 @@ HintService::~HintService() {
 }
 
 void HintService::Start() {
-    if (_engine != nullptr) {
+    if (_hook) {
         return;
     }
-    _engine = &engine::core::Engine::Current();
-    auto& input = _engine->System<engine::app::Input>();
-    _hook =
-        _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
+    engine::core::Engine& current = engine::core::Engine::Current();
+    auto& input = current.System<engine::app::Input>();
+    _hook = current.ConnectHook(
+        engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
             if (!input.GetKeyDown(Key::F2) && !input.GetKeyDown(Key::Question) &&
                 !input.GetPadDown(PadButton::Y)) {
                 return;
@@ -46,11 +46,7 @@ void HintService::Start() {
 
 void HintService::Dispose() {
     _holderGlow.Kill();
-    if (_engine == nullptr) {
-        return;
-    }
-    _engine->RemoveHook(_hook);
-    _engine = nullptr;
+    _hook.Reset();
     _onSelected.Reset();
 }
 

@@ -48,8 +48,7 @@ class HintService final : public engine::di::IStartable, public engine::di::IDis
     engine::scene::Weak<DragAndDropEngine> _dragAndDropLife;
     engine::scene::Weak<gameplay::BoardHintGlow> _glow;
     KeyboardFocus _focus;
-    engine::core::Engine* _engine = nullptr;
-    engine::core::Engine::HookId _hook = 0;
+    engine::core::Subscription _hook;
     engine::core::Subscription _onSelected;
     engine::tween::Sequence _holderGlow;
 };

@@ -39,24 +39,20 @@ KeyboardShapeDriver::~KeyboardShapeDriver() {
 }
 
 void KeyboardShapeDriver::Start() {
-    if (_engine != nullptr) {
+    if (_hook) {
         return;
     }
-    _engine = &engine::core::Engine::Current();
-    auto& input = _engine->System<engine::app::Input>();
+    engine::core::Engine& current = engine::core::Engine::Current();
+    auto& input = current.System<engine::app::Input>();
     // After the key state is settled (the key input's hook exists already), before the pointer.
-    _hook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
-                             [this, &input] { HandleKeys(input); });
+    _hook = current.ConnectHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                [this, &input] { HandleKeys(input); });
     _onSelected =
         _dragAndDrop.OnObjectSelectedEvent.Connect(this, &KeyboardShapeDriver::OnObjectSelected);
 }
 
 void KeyboardShapeDriver::Dispose() {
-    if (_engine == nullptr) {
-        return;
-    }
-    _engine->RemoveHook(_hook);
-    _engine = nullptr;
+    _hook.Reset();
     _onSelected.Reset();
 }
 

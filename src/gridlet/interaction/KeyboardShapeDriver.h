@@ -93,8 +93,7 @@ class KeyboardShapeDriver final : public engine::di::IStartable, public engine::
     IShapeHolder& _shapeHolder;
     gameplay::IGameBoard& _gameBoard;
     KeyboardFocus _focus;
-    engine::core::Engine* _engine = nullptr;
-    engine::core::Engine::HookId _hook = 0;
+    engine::core::Subscription _hook;
     engine::core::Subscription _onSelected;
 
     engine::scene::Weak<ShapeComponent> _chosen;

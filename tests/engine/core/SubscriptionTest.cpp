@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+using engine::core::Engine;
 using engine::core::Log;
 using engine::core::LogType;
 using engine::core::Subscription;
@@ -90,4 +92,20 @@ TEST(Subscription, ALogHandlerStaysUntilItsHandleEnds) {
     Subscription outlives = gone->Subscribe([](const std::string&, const std::string&, LogType) {});
     gone.reset();
     outlives.Reset();  // the log is gone: nothing to remove, nothing touched
+}
+
+TEST(Subscription, AFrameHookRunsUntilItsHandleEnds) {
+    int runs = 0;
+    Subscription outlives;
+    {
+        Engine engine;
+        Subscription hook = engine.ConnectHook(engine::core::Phase::Update, 0, [&] { ++runs; });
+        engine.Step(1.f / 60);
+        engine.Step(1.f / 60);
+        hook.Reset();
+        engine.Step(1.f / 60);
+        EXPECT_EQ(runs, 2);
+        outlives = engine.ConnectHook(engine::core::Phase::Update, 0, [] {});
+    }
+    outlives.Reset();  // the engine is gone: nothing to remove, nothing touched
 }
