@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -173,4 +175,101 @@ TEST_F(SceneFixture, AFailedInjectionLeavesNoCopyAndLaterCopiesStillWake) {
     EXPECT_FALSE(scene.Constructing());
     scene.CreateObject("later")->AddComponent<Recorder>(&log);
     EXPECT_EQ(log, (std::vector<std::string>{"later:awake", "later:enable"}));
+}
+
+TEST_F(SceneFixture, DereferencingADeadOrEmptyHandleThrowsNamingTheType) {
+    SceneObject* object = scene.CreateObject("Gone");
+    Weak<Marker> marker(object->AddComponent<Marker>("m"));
+    Weak<SceneObject> handle(object);
+    EXPECT_EQ(marker->tag, "m");
+    scene.DestroyImmediate(object);
+
+    EXPECT_EQ(handle.Get(), nullptr) << "Get still answers null: it is the checked access";
+    EXPECT_FALSE(handle);
+    const auto message = [](auto&& dereference) {
+        try {
+            dereference();
+        } catch (const DeadHandle& e) {
+            return std::string(e.what());
+        }
+        return std::string("no DeadHandle");
+    };
+    EXPECT_EQ(message([&] { (void)marker->tag; }),
+              "Weak<{anonymous}::Marker> dereferenced after its object was destroyed");
+    EXPECT_EQ(message([&] { (void)(*handle).Name(); }),
+              "Weak<engine::scene::SceneObject> dereferenced after its object was destroyed");
+    EXPECT_EQ(message([] { (void)Weak<SceneObject>()->Name(); }),
+              "Weak<engine::scene::SceneObject> dereferenced without an object");
+}
+
+TEST(WeakHandle, AnObjectMadeWhereAFreedOneWasIsNotReachedThroughTheOldHandle) {
+    struct Probe : Trackable {
+        explicit Probe(int v) : value(v) {}
+        int value;
+    };
+    alignas(Probe) unsigned char slot[sizeof(Probe)];
+    auto* first = new (slot) Probe(1);
+    Weak<Probe> old(first);
+    Weak<Trackable> oldBase(old);
+    first->~Probe();
+
+    auto* second = new (slot) Probe(2);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first)) << "the same slot";
+    EXPECT_EQ(old.Get(), nullptr);
+    EXPECT_EQ(oldBase.Get(), nullptr);
+    EXPECT_THROW((void)old->value, DeadHandle);
+    EXPECT_FALSE(old == second);
+    Weak<Probe> fresh(second);
+    EXPECT_EQ(fresh->value, 2);
+    second->~Probe();
+    EXPECT_FALSE(fresh);
+}
+
+TEST_F(SceneFixture, ALockedSceneRefusesEveryStructuralChangeAndNamesWhatItIsDoing) {
+    SceneObject* root = scene.CreateObject("Root");
+    SceneObject* a = root->CreateChild("A");
+    SceneObject* b = root->CreateChild("B");
+    Marker* marker = a->AddComponent<Marker>();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* message;
+    } cases[] = {
+        {"create", [&] { scene.CreateObject("New"); }, "The scene cannot create an object"},
+        {"create child", [&] { a->CreateChild("New"); },
+         "The scene cannot create a child of 'Root/A'"},
+        {"add component", [&] { b->AddComponent<Marker>(); },
+         "The scene cannot add a component to 'Root/B'"},
+        {"remove component", [&] { a->RemoveComponent(marker); },
+         "The scene cannot remove a component from 'Root/A'"},
+        {"re-parent", [&] { b->SetParentRaw(a); }, "The scene cannot re-parent 'Root/B'"},
+        {"reorder", [&] { b->SetSiblingIndex(0); }, "The scene cannot reorder 'Root/B'"},
+        {"destroy", [&] { scene.Destroy(a); }, "The scene cannot destroy 'Root/A'"},
+        {"destroy later", [&] { scene.Destroy(a, 1.f); }, "The scene cannot destroy 'Root/A'"},
+        {"destroy now", [&] { scene.DestroyImmediate(b); }, "The scene cannot destroy 'Root/B'"},
+    };
+    {
+        const auto outer = scene.LockStructure("renders");
+        const auto inner = scene.LockStructure("hit-tests");
+        for (const auto& c : cases) {
+            try {
+                c.change();
+                ADD_FAILURE() << c.name << " was allowed";
+            } catch (const SceneLocked& e) {
+                EXPECT_EQ(std::string(e.what()), std::string(c.message) + " while it renders.")
+                    << c.name;
+            }
+        }
+    }
+    EXPECT_FALSE(scene.StructureLocked());
+    ASSERT_EQ(root->ChildCount(), 2) << "nothing changed while locked";
+    EXPECT_EQ(a->GetComponents<Marker>().size(), 1u);
+    EXPECT_EQ(b->GetComponents<Marker>().size(), 0u);
+
+    // Released: the same changes go through.
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(c.change()) << c.name;
+    }
+    Frame();
+    EXPECT_EQ(root->ChildCount(), 0);
 }

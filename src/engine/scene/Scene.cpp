@@ -14,7 +14,17 @@ Scene::~Scene() {
     }
 }
 
+void Scene::ThrowLocked(const char* change, const SceneObject* object) const {
+    std::string message = std::string("The scene cannot ") + change;
+    if (object != nullptr) {
+        message += " '" + object->Path() + "'";
+    }
+    message += std::string(" while it ") + (_lockedFor != nullptr ? _lockedFor : "is locked") + ".";
+    throw SceneLocked(message);
+}
+
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    RequireUnlocked(parent != nullptr ? "create a child of" : "create an object", parent);
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = owned.get();
     if (parent != nullptr) {
@@ -39,6 +49,7 @@ void Scene::Destroy(SceneObject* object) {
     if (object == nullptr || object->_destroyRequested) {
         return;
     }
+    RequireUnlocked("destroy", object);
     object->_destroyRequested = true;
     _pendingDestroy.emplace_back(object);
 }
@@ -47,6 +58,7 @@ void Scene::Destroy(SceneObject* object, float delay) {
     if (object == nullptr) {
         return;
     }
+    RequireUnlocked("destroy", object);
     if (delay <= 0) {
         Destroy(object);
         return;
@@ -58,6 +70,7 @@ void Scene::Destroy(Component* component) {
     if (component == nullptr || component->_destroyed) {
         return;
     }
+    RequireUnlocked("remove a component from", &component->GetObject());
     if (component == &component->GetObject().Transform()) {
         throw std::logic_error(
             "A RectTransform cannot be removed from its object; destroy the object.");
@@ -69,6 +82,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
     if (object == nullptr) {
         return;
     }
+    RequireUnlocked("destroy", object);
     Weak<SceneObject> handle(object);
     DisableAndDestroyTree(*object);
     if (SceneObject* alive = handle.Get()) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,42 @@
 
 namespace engine::scene {
 
+/// Thrown by a structural change of a locked scene.
+class SceneLocked : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
+
 /// The scene graph and the lifecycle of its components.
 class Scene {
   public:
+    /// Held while something walks the scene without copying it (rendering, hit-testing): until
+    /// it is released, objects and components cannot be created, added, destroyed, re-parented
+    /// or reordered, and trying throws SceneLocked. Locks nest.
+    class [[nodiscard]] StructureLock {
+      public:
+        StructureLock(const StructureLock&) = delete;
+        StructureLock& operator=(const StructureLock&) = delete;
+        ~StructureLock() {
+            if (--_scene._lockDepth == 0) {
+                _scene._lockedFor = nullptr;
+            }
+        }
+
+      private:
+        friend class Scene;
+        StructureLock(Scene& scene, const char* activity) : _scene(scene) {
+            if (_scene._lockDepth++ == 0) {
+                _scene._lockedFor = activity;
+            }
+        }
+        Scene& _scene;
+    };
+
+    /// `activity` completes "while it …" in the error ("renders", "hit-tests").
+    StructureLock LockStructure(const char* activity) { return StructureLock(*this, activity); }
+    bool StructureLocked() const { return _lockDepth > 0; }
+
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -61,6 +95,13 @@ class Scene {
 
     template <class F>
     void Guard(F&& step);
+    /// Throws SceneLocked naming `change` when the structure is locked.
+    void RequireUnlocked(const char* change, const SceneObject* object) const {
+        if (_lockDepth > 0) [[unlikely]] {
+            ThrowLocked(change, object);
+        }
+    }
+    [[noreturn]] void ThrowLocked(const char* change, const SceneObject* object) const;
     void OnComponentAttached(Component* component);
     void AwakeAndEnable(Component* component);
     void DisableAndDestroyTree(SceneObject& object);
@@ -78,6 +119,8 @@ class Scene {
     std::vector<Weak<Component>> _pendingStart;
     std::vector<Weak<Component>> _updating;
     int _constructionDepth = 0;
+    int _lockDepth = 0;
+    const char* _lockedFor = nullptr;
     float _time = 0;
     int _destroyedThisFrame = 0;
     std::function<void(std::exception_ptr)> _onError;

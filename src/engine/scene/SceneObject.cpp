@@ -32,6 +32,7 @@ int SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    _scene->RequireUnlocked("reorder", this);
     auto& list = _parent != nullptr ? _parent->_children : _scene->_roots;
     const int current = SiblingIndex();
     if (current < 0) {
@@ -120,6 +121,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
     if (parent == _parent) {
         return;
     }
+    _scene->RequireUnlocked("re-parent", this);
     for (SceneObject* p = parent; p != nullptr; p = p->_parent) {
         if (p == this) {
             throw std::logic_error("Cannot make '" + _name + "' a child of its own descendant.");
@@ -140,6 +142,7 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
+    _scene->RequireUnlocked("add a component to", this);
     Component* raw = component.get();
     raw->_object = this;
     _components.push_back(std::move(component));

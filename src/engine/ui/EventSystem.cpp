@@ -35,6 +35,8 @@ void EventSystem::PointerUp(Vector2 pixels) {
 }
 
 scene::SceneObject* EventSystem::Raycast(Vector2 worldPoint) const {
+    // Graphics test the point in place; the handlers that may change the tree run after.
+    const auto lock = _engine.GetScene().LockStructure("hit-tests");
     const std::vector<DrawItem> items = CollectDrawItems(_engine.GetScene());
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const Graphic* graphic = it->graphic;

@@ -10,6 +10,7 @@ bool HitArea::OverlapPoint(Vector2 worldPoint) const {
 }
 
 std::vector<HitArea*> OverlapPoint(scene::Scene& scene, Vector2 worldPoint) {
+    const auto lock = scene.LockStructure("hit-tests");
     std::vector<HitArea*> hits;
     for (const auto& root : scene.Roots()) {
         root->Visit(false, [&](const scene::SceneObject& o) {

@@ -240,3 +240,31 @@ TEST_F(EventSystemFixture, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(engine.GetLog().Recent().back().type, core::LogType::Exception);
     EXPECT_EQ(engine.GetLog().Recent().back().message, "handler failed");
 }
+
+TEST_F(EventSystemFixture,
+       AGraphicThatChangesTheTreeWhileHitTestedIsRefusedAndHandlersMayChangeIt) {
+    struct Meddling : Graphic {
+        bool Raycast(Vector2 worldPoint) const override {
+            GetScene().Destroy(&GetObject());
+            return Graphic::Raycast(worldPoint);
+        }
+    };
+    struct DestroyOnDown : scene::Component, IPointerDownHandler {
+        void OnPointerDown(PointerEventData&) override { GetScene().Destroy(&GetObject()); }
+    };
+    SceneObject* meddler = scene.CreateObject("Meddler");
+    meddler->Transform().SetSizeDelta({1, 1});
+    meddler->AddComponent<Meddling>();
+    EXPECT_THROW(events.Raycast({0, 0}), scene::SceneLocked);
+    EXPECT_FALSE(scene.StructureLocked());
+    scene.DestroyImmediate(meddler);
+
+    // Handlers run after the hit test: they may destroy what they were pressed on.
+    SceneObject* target = Target("Target", {0, 0}, {1, 1});
+    target->AddComponent<DestroyOnDown>();
+    scene::Weak<SceneObject> handle(target);
+    events.PointerDown(Px({0, 0}));
+    Frame();
+    Frame();
+    EXPECT_FALSE(handle);
+}

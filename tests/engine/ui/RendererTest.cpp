@@ -440,3 +440,25 @@ TEST_F(RenderFixture, AShrinkToFitWrappedLabelFitsItsLinesInTheRectangleHeight) 
     EXPECT_LE(box.yMax - box.yMin, 30);
     EXPECT_GT(box.yMax - box.yMin, 15) << "as large as fits";
 }
+
+TEST_F(RenderFixture, AChangeToTheTreeFromInsideTheDrawIsRefused) {
+    // A font that cannot be opened is reported while the frame is drawn; a listener of the log
+    // that builds something in answer runs inside the draw.
+    engine.GetLog().SetEchoToStderr(false);
+    renderer->SetFontPath("/nonexistent/font.ttf");
+    auto* label = Place(canvas, "Label", {0.5f, 0.5f}, {900, 500})->AddComponent<ui::TextLabel>();
+    label->SetText("Gridlet");
+    label->SetFontSize(150);
+    bool locked = false;
+    auto subscription =
+        engine.GetLog().Subscribe([&](const std::string&, const std::string&, core::LogType) {
+            locked = engine.GetScene().StructureLocked();
+            engine.GetScene().CreateObject("Toast");
+        });
+    engine.Step(1.f / 60.f);
+    EXPECT_THROW(renderer->Render(engine.GetScene(), engine.System<ui::Camera>()),
+                 scene::SceneLocked);
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(engine.GetScene().StructureLocked()) << "the lock ends with the draw";
+    EXPECT_EQ(engine.GetScene().FindRoot("Toast"), nullptr);
+}

@@ -350,6 +350,8 @@ void Renderer::Render(scene::Scene& scene, const ui::Camera& camera) {
     const Affine2 worldToPixels{
         s * kx, 0, 0, -s * ky, camera.WidthPx() / 2.f * kx, camera.HeightPx() / 2.f * ky};
 
+    // Drawing reads the graphics in place: nothing they call may change the tree under it.
+    const auto lock = scene.LockStructure("renders");
     for (const ui::DrawItem& item : ui::CollectDrawItems(scene)) {
         const float alpha = item.groupAlpha * item.graphic->Alpha();
         if (alpha < kInvisible) {
