@@ -4,7 +4,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <exception>
+#include <memory>
 
 #include "RenderScene.h"
 #include "engine/backend/render/Renderer.h"
@@ -12,33 +13,16 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "gridlet/GameEntry.h"
+#include "fixtures/OffscreenView.h"
+
+using gridlet::fixtures::OffscreenView;
 
 namespace {
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-
-    Window(int width, int height) {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            return;
-        }
-        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN);
-        renderer =
-            window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    }
-    ~Window() {
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_Quit();
-    }
+/// SDL's video for one benchmark, stopped after it.
+struct Video {
+    Video() { OffscreenView::StartVideo(); }
+    ~Video() { OffscreenView::StopVideo(); }
 };
 
 constexpr int kWidth = 1080;
@@ -50,15 +34,18 @@ enum class Change { Everything, Nothing, SunTurns, ShapeMoves, Cold };
 /// before partial redraws); `Cold` also starts with empty caches, so it rasterises all art and
 /// text again; the others draw only what changed.
 void RenderFrame(benchmark::State& state, Change change) {
-    Window window(kWidth, kHeight);
-    if (window.renderer == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    std::unique_ptr<Video> video;
     engine::core::Engine engine;
     engine.GetLog().SetEchoToStderr(false);
+    std::unique_ptr<OffscreenView> view;
+    try {
+        video = std::make_unique<Video>();
+        view = std::make_unique<OffscreenView>(engine, kWidth, kHeight);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     auto& camera = engine.System<engine::ui::Camera>();
-    camera.SetWindowPixels(kWidth, kHeight);
     bench::BuildScreenLikeScene(engine.GetScene());
     // The main screen's sun: a turning sprite in a corner.
     engine::scene::SceneObject* root = engine.GetScene().FindRoot("RootCanvas");
@@ -72,8 +59,7 @@ void RenderFrame(benchmark::State& state, Change change) {
         "fill='#f0a830'/></svg>"));
     engine::scene::SceneObject* shape = root->FindDeep("Shape-0");
     engine.Step(1.f / 60.f);
-    engine::backend::Renderer renderer(window.renderer, &engine.GetLog());
-    renderer.SetFontPreference(gridlet::Identity().font);
+    engine::backend::Renderer& renderer = view->GetRenderer();
     renderer.Render(engine.GetScene(), camera);  // warm the caches and the font
 
     int frame = 0;
@@ -98,7 +84,7 @@ void RenderFrame(benchmark::State& state, Change change) {
                 break;
         }
         renderer.Render(engine.GetScene(), camera);
-        SDL_RenderFlush(window.renderer);
+        SDL_RenderFlush(view->NativeRenderer());
     }
     state.counters["drawCalls"] = renderer.LastFrame().drawCalls;
     state.counters["drawnMPixels"] = static_cast<double>(renderer.LastFrame().drawnPixels) / 1e6;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "gridlet/OffscreenView.h"
+#include "fixtures/OffscreenView.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gridlet/OffscreenView.h"
+#include "fixtures/OffscreenView.h"
 
 #include <cstdlib>
 #include <memory>

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/OffscreenView.h"
 #include "gridlet/AppAssembly.h"
-#include "gridlet/OffscreenView.h"
 #include "gridlet/interaction/ShapeComponent.h"
 
 namespace gridlet {
