@@ -1,5 +1,6 @@
 #include "gridlet/screens/MainScreen.h"
 
+#include "engine/app/Input.h"
 #include "engine/async/Waits.h"
 #include "engine/tween/Shortcuts.h"
 #include "engine/ui/TweenShortcuts.h"
@@ -30,17 +31,54 @@ void MainScreen::OnEnable() {
 
 void MainScreenButtonObserver::Build(ScreenService& screenService,
                                      common::GamesEventsHolder& gamesEventsHolder,
-                                     persistence::IDataSource& gameSessionData) {
+                                     persistence::IDataSource& gameSessionData,
+                                     HelpCardService& helpCard) {
     _screenService = &screenService;
     _gamesEventsHolder = &gamesEventsHolder;
     _gameSessionData = &gameSessionData;
+    _helpCard = &helpCard;
     _onPlay = _playButton->OnClick().Connect([this] { OnPlayButton(); });
     _onSettings = _settingsButton->OnClick().Connect([this] { OnSettingsButton(); });
+    _engine = &engine::core::Engine::Current();
+    _engine->System<engine::app::Input>();
+    _keyHook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                [this] { OnPlayKeys(); });
+}
+
+MainScreenButtonObserver::~MainScreenButtonObserver() {
+    RemoveKeyHook();
 }
 
 void MainScreenButtonObserver::OnDisable() {
     _onPlay.Reset();
     _onSettings.Reset();
+    RemoveKeyHook();
+}
+
+void MainScreenButtonObserver::RemoveKeyHook() {
+    if (_engine != nullptr) {
+        _engine->RemoveHook(_keyHook);
+        _engine = nullptr;
+    }
+}
+
+void MainScreenButtonObserver::OnPlayKeys() {
+    using engine::app::Key;
+    using engine::app::PadButton;
+    auto& input = _engine->System<engine::app::Input>();
+    const bool pressed = input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space) ||
+                         input.GetPadDown(PadButton::A) || input.GetPadDown(PadButton::Start);
+    // Only while the screen is on top: not under the settings dialog or the help card.
+    if (!pressed || _helpCard->IsOpen() ||
+        _screenService->TopOpenScreen() != GetObject().GetComponent<MainScreen>()) {
+        return;
+    }
+    input.ConsumeKeyDown(Key::Enter);
+    input.ConsumeKeyDown(Key::Space);
+    input.ConsumePadDown(PadButton::A);
+    input.ConsumePadDown(PadButton::Start);
+    // As a click would: its sound, its events.
+    _playButton->OnClick().Invoke();
 }
 
 bool MainScreenButtonObserver::IsClosing() const {

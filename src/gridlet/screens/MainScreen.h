@@ -3,9 +3,11 @@
 #include "gridlet/common/GamesEventsHolder.h"
 #include "gridlet/persistence/IDataSource.h"
 #include "gridlet/platform/NativeBridge.h"
+#include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/ScreenService.h"
 
 #include "engine/async/Task.h"
+#include "engine/core/Engine.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
@@ -31,15 +33,17 @@ class MainScreen final : public ScreenView, public engine::di::Injectable<MainSc
     platform::NativeBridge* _nativeBridge = nullptr;  // the application's, outlives the screen
 };
 
-/// The play and settings buttons of the main screen.
+/// The play and settings buttons of the main screen. Enter, Space, a controller's A or Start
+/// press Play, so that a game can be started without the mouse.
 class MainScreenButtonObserver final : public engine::scene::Component,
                                        public engine::di::Injectable<MainScreenButtonObserver> {
   public:
     MainScreenButtonObserver(engine::ui::Button* settingsButton, engine::ui::Button* playButton)
         : _settingsButton(settingsButton), _playButton(playButton) {}
+    ~MainScreenButtonObserver() override;
 
     void Build(ScreenService& screenService, common::GamesEventsHolder& gamesEventsHolder,
-               persistence::IDataSource& gameSessionData);
+               persistence::IDataSource& gameSessionData, HelpCardService& helpCard);
     void OnPlayButton();
     void OnSettingsButton();
 
@@ -48,12 +52,17 @@ class MainScreenButtonObserver final : public engine::scene::Component,
 
   private:
     bool IsClosing() const;
+    void OnPlayKeys();
+    void RemoveKeyHook();
 
     engine::ui::Button* _settingsButton;  // children of the main screen
     engine::ui::Button* _playButton;
     ScreenService* _screenService = nullptr;
     common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _gameSessionData = nullptr;
+    HelpCardService* _helpCard = nullptr;  // application-wide, outlives the screen
+    engine::core::Engine* _engine = nullptr;
+    engine::core::Engine::HookId _keyHook = 0;
     engine::core::Subscription _onPlay;
     engine::core::Subscription _onSettings;
 };

@@ -131,3 +131,85 @@ TEST_F(PadMenus, StartAtEveryFrameOfThePauseDialogsSlides) {
     }
     EXPECT_GE(pauses, kSlideFrames);
 }
+
+// Without a mouse the main screen is left by Enter, Space, A or Start, which press Play; not
+// while the help card or the settings dialog covers it.
+TEST_F(PadMenus, EnterSpaceAOrStartOnTheMainScreenPressPlay) {
+    using engine::app::Key;
+    struct Case {
+        const char* name;
+        std::function<void(engine::app::Input&)> press;
+    };
+    const Case cases[] = {
+        {"Enter", [](auto& input) { input.KeyDown(Key::Enter), input.KeyUp(Key::Enter); }},
+        {"Space", [](auto& input) { input.KeyDown(Key::Space), input.KeyUp(Key::Space); }},
+        {"A", [](auto& input) { input.PadDown(PadButton::A), input.PadUp(PadButton::A); }},
+        {"Start",
+         [](auto& input) { input.PadDown(PadButton::Start), input.PadUp(PadButton::Start); }},
+    };
+    Start();
+    Seconds(2);
+    int plays = 0;
+    Events().MainScreen_PlayButton_Pressed.Subscribe(
+        common::Callback<bool>::Lambda(this, [&plays](bool) { ++plays; }));
+    auto& input = engine.System<engine::app::Input>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Open<screens::MainScreen>(), nullptr);
+        Press(PadButton::Back);
+        ASSERT_TRUE(Help().IsOpen());
+        c.press(input);
+        Frame();
+        EXPECT_EQ(plays, 0) << "the help card covers the screen";
+        Press(PadButton::Back);
+        Seconds(0.5f);
+
+        Click("SettingsButton");
+        Seconds(1);
+        c.press(input);
+        Frame();
+        EXPECT_EQ(plays, 0) << "the settings dialog covers the screen";
+        Click("CloseButton");
+        Seconds(1);
+
+        c.press(input);
+        Frame();
+        EXPECT_EQ(plays, 1);
+        Seconds(1.5f);
+        ASSERT_NE(Open<screens::UniversalGameScreen>(), nullptr);
+        EXPECT_EQ(Open<screens::MainScreen>(), nullptr);
+        plays = 0;
+        Click("HomeButton");
+        Seconds(1.5f);
+    }
+}
+
+// Enter at every frame after Home, while the game screen slides out and the main screen in:
+// one game screen at the end, and it plays.
+TEST_F(PadMenus, EnterAtEveryFrameOfTheWayHome) {
+    StartGame();
+    auto& input = engine.System<engine::app::Input>();
+    constexpr int kSlideFrames = 40;
+    for (int k = 0; k < kSlideFrames; ++k) {
+        SCOPED_TRACE("Enter " + std::to_string(k) + " frames after Home");
+        Click("HomeButton");
+        for (int frame = 0; frame < k; ++frame) {
+            Frame();
+        }
+        input.KeyDown(engine::app::Key::Enter);
+        input.KeyUp(engine::app::Key::Enter);
+        Seconds(1.5f);
+        if (Open<screens::MainScreen>() != nullptr) {
+            Press(PadButton::A);  // the press came before the main screen was listed
+            Seconds(1.5f);
+        }
+        ASSERT_NE(Open<screens::UniversalGameScreen>(), nullptr);
+        EXPECT_EQ(Open<screens::MainScreen>(), nullptr);
+        auto& canvas = *engine.GetScene().FindRoot("Canvas");
+        EXPECT_EQ(canvas.GetComponentsInChildren<screens::UniversalGameScreen>().size(), 1u);
+        EXPECT_EQ(canvas.GetComponentsInChildren<screens::MainScreen>().size(), 0u);
+        Press(PadButton::A);
+        ASSERT_TRUE(Driver().IsHolding()) << "the game plays";
+        Press(PadButton::B);
+    }
+}
