@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/app/Input.h"
 #include "engine/async/TweenWaits.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -378,11 +379,21 @@ void GameOverScreen::Init(const common::GameOverScreenConfig& config) {
     _buttonsObserver->Enable();
 }
 
+GameOverScreen::~GameOverScreen() {
+    RemoveKeyHook();
+}
+
 void GameOverScreen::OnEnable() {
     // Before Init there is nothing to attach; afterwards a screen shown again gets its buttons
     // back.
     if (_buttonsObserver) {
         _buttonsObserver->Enable();
+    }
+    if (_engine == nullptr) {
+        _engine = &engine::core::Engine::Current();
+        _engine->System<engine::app::Input>();
+        _keyHook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                    [this] { OnRestartKeys(); });
     }
 }
 
@@ -390,6 +401,34 @@ void GameOverScreen::OnDisable() {
     if (_buttonsObserver) {
         _buttonsObserver->Disable();
     }
+    RemoveKeyHook();
+}
+
+void GameOverScreen::RemoveKeyHook() {
+    if (_engine != nullptr) {
+        _engine->RemoveHook(_keyHook);
+        _engine = nullptr;
+    }
+}
+
+void GameOverScreen::OnRestartKeys() {
+    using engine::app::Key;
+    using engine::app::PadButton;
+    auto& input = _engine->System<engine::app::Input>();
+    const bool pressed = input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space) ||
+                         input.GetPadDown(PadButton::A) || input.GetPadDown(PadButton::Start);
+    // The help card takes these keys while it shows. Restart animates before it acts, so a
+    // second press would restart twice.
+    if (!pressed || !_buttonsObserver || _restartedByKey) {
+        return;
+    }
+    input.ConsumeKeyDown(Key::Enter);
+    input.ConsumeKeyDown(Key::Space);
+    input.ConsumePadDown(PadButton::A);
+    input.ConsumePadDown(PadButton::Start);
+    _restartedByKey = true;
+    // As a click would: its sound, its events.
+    _parts.restartButton->OnClick().Invoke();
 }
 
 }  // namespace gridlet::screens

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/core/Engine.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
@@ -201,7 +202,8 @@ class GameOverButtonsObserver {
 };
 
 /// Shown over the game screen when a game ends: the final and the best score, home and
-/// restart. The creator calls Init right after creating it.
+/// restart. The creator calls Init right after creating it. Enter, Space, a controller's A or
+/// Start press Restart, once: without a mouse the game goes on.
 class GameOverScreen final : public ScreenView, public engine::di::Injectable<GameOverScreen> {
   public:
     struct Parts {
@@ -213,6 +215,7 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
     };
 
     explicit GameOverScreen(Parts parts);
+    ~GameOverScreen() override;
 
     void Build(common::GamesEventsHolder& gamesEventsHolder);
     /// Once per screen. Throws std::logic_error when called again or before Build.
@@ -226,7 +229,13 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
     void OnDisable() override;
 
   private:
+    void OnRestartKeys();
+    void RemoveKeyHook();
+
     Parts _parts;  // below this object
+    engine::core::Engine* _engine = nullptr;
+    engine::core::Engine::HookId _keyHook = 0;
+    bool _restartedByKey = false;
     std::unique_ptr<GameOverTitleController> _titleController;
     std::unique_ptr<GameOverButtonsObserver> _buttonsObserver;
     common::GamesEventsHolder* _gamesEventsHolder = nullptr;

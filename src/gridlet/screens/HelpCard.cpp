@@ -100,7 +100,11 @@ void HelpCardService::Start() {
                 Close();
             }
             if (IsOpen()) {
-                input.ConsumePadDown(PadButton::Start);  // no pause behind the card
+                // No pause, drop or Play behind the card.
+                input.ConsumePadDown(PadButton::Start);
+                input.ConsumePadDown(PadButton::A);
+                input.ConsumeKeyDown(Key::Enter);
+                input.ConsumeKeyDown(Key::Space);
             }
         });
 }

@@ -2,11 +2,14 @@
 // Back opens and closes the card, B closes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Input.h"
 #include "gridlet/AppAssembly.h"
 #include "gridlet/interaction/KeyboardShapeDriver.h"
+#include "gridlet/screens/GameOverScreen.h"
 #include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/MainScreen.h"
 #include "gridlet/screens/PauseDialog.h"
@@ -212,4 +215,49 @@ TEST_F(PadMenus, EnterAtEveryFrameOfTheWayHome) {
         ASSERT_TRUE(Driver().IsHolding()) << "the game plays";
         Press(PadButton::B);
     }
+}
+
+// The game-over screen is left without a mouse too: Enter, Space, A or Start restart, once
+// however often pressed, and not through the help card.
+TEST_F(PadMenus, TheGameOverScreenRestartsOnceByKeyOrButton) {
+    using engine::app::Key;
+    // Single holes, never two side by side: only a single block would fit.
+    const std::vector<std::string> noMoveLeft{".##.##.##", "#.##.##.#", "##.##.##.",
+                                              ".##.##.##", "#.##.##.#", "##.##.##.",
+                                              ".##.##.##", "#.##.##.#", "##.##.##."};
+    Store().SetString("GAME_SESSION_DATA_PREF", Record(noMoveLeft, {0, 2, 7}, -1, 12, 40));
+    Start();
+    Seconds(2);
+    Click("PlayButton");
+    Seconds(4);
+    ASSERT_NE(Open<screens::GameOverScreen>(), nullptr);
+    int restarts = 0;
+    Events().GameOverScreen_RestartButton_Pressed.Subscribe(
+        common::Callback<bool>::Lambda(this, [&restarts](bool) { ++restarts; }));
+    auto& input = engine.System<engine::app::Input>();
+    const auto pressAll = [&] {
+        input.KeyDown(Key::Enter), input.KeyUp(Key::Enter);
+        input.KeyDown(Key::Space), input.KeyUp(Key::Space);
+        Press(PadButton::A);
+        Press(PadButton::Start);
+    };
+
+    Press(PadButton::Back);
+    ASSERT_TRUE(Help().IsOpen());
+    pressAll();
+    EXPECT_EQ(restarts, 0) << "the help card covers the screen";
+    Press(PadButton::B);
+    Seconds(0.5f);
+
+    pressAll();
+    Frame();
+    pressAll();
+    EXPECT_EQ(restarts, 1);
+    Seconds(2);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(Open<screens::GameOverScreen>(), nullptr);
+    ASSERT_NE(Open<screens::UniversalGameScreen>(), nullptr);
+    EXPECT_EQ(Open<screens::PauseDialog>(), nullptr) << "no press went on to the new game";
+    Press(PadButton::A);
+    EXPECT_TRUE(Driver().IsHolding()) << "the fresh game plays";
 }
