@@ -379,21 +379,17 @@ void GameOverScreen::Init(const common::GameOverScreenConfig& config) {
     _buttonsObserver->Enable();
 }
 
-GameOverScreen::~GameOverScreen() {
-    RemoveKeyHook();
-}
-
 void GameOverScreen::OnEnable() {
     // Before Init there is nothing to attach; afterwards a screen shown again gets its buttons
     // back.
     if (_buttonsObserver) {
         _buttonsObserver->Enable();
     }
-    if (_engine == nullptr) {
-        _engine = &engine::core::Engine::Current();
-        _engine->System<engine::app::Input>();
-        _keyHook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
-                                    [this] { OnRestartKeys(); });
+    if (!_keyHook) {
+        engine::core::Engine& current = engine::core::Engine::Current();
+        auto& input = current.System<engine::app::Input>();
+        _keyHook = current.ConnectHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                       [this, &input] { OnRestartKeys(input); });
     }
 }
 
@@ -401,20 +397,12 @@ void GameOverScreen::OnDisable() {
     if (_buttonsObserver) {
         _buttonsObserver->Disable();
     }
-    RemoveKeyHook();
+    _keyHook.Reset();
 }
 
-void GameOverScreen::RemoveKeyHook() {
-    if (_engine != nullptr) {
-        _engine->RemoveHook(_keyHook);
-        _engine = nullptr;
-    }
-}
-
-void GameOverScreen::OnRestartKeys() {
+void GameOverScreen::OnRestartKeys(engine::app::Input& input) {
     using engine::app::Key;
     using engine::app::PadButton;
-    auto& input = _engine->System<engine::app::Input>();
     const bool pressed = input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space) ||
                          input.GetPadDown(PadButton::A) || input.GetPadDown(PadButton::Start);
     // The help card takes these keys while it shows. Restart animates before it acts, so a

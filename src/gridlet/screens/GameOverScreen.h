@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/Input.h"
 #include "engine/async/Task.h"
 #include "engine/core/Engine.h"
 #include "engine/di/Injectable.h"
@@ -215,7 +216,6 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
     };
 
     explicit GameOverScreen(Parts parts);
-    ~GameOverScreen() override;
 
     void Build(common::GamesEventsHolder& gamesEventsHolder);
     /// Once per screen. Throws std::logic_error when called again or before Build.
@@ -229,12 +229,10 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
     void OnDisable() override;
 
   private:
-    void OnRestartKeys();
-    void RemoveKeyHook();
+    void OnRestartKeys(engine::app::Input& input);
 
     Parts _parts;  // below this object
-    engine::core::Engine* _engine = nullptr;
-    engine::core::Engine::HookId _keyHook = 0;
+    engine::core::Subscription _keyHook;
     bool _restartedByKey = false;
     std::unique_ptr<GameOverTitleController> _titleController;
     std::unique_ptr<GameOverButtonsObserver> _buttonsObserver;

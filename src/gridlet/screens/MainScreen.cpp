@@ -39,33 +39,21 @@ void MainScreenButtonObserver::Build(ScreenService& screenService,
     _helpCard = &helpCard;
     _onPlay = _playButton->OnClick().Connect([this] { OnPlayButton(); });
     _onSettings = _settingsButton->OnClick().Connect([this] { OnSettingsButton(); });
-    _engine = &engine::core::Engine::Current();
-    _engine->System<engine::app::Input>();
-    _keyHook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
-                                [this] { OnPlayKeys(); });
-}
-
-MainScreenButtonObserver::~MainScreenButtonObserver() {
-    RemoveKeyHook();
+    engine::core::Engine& current = engine::core::Engine::Current();
+    auto& input = current.System<engine::app::Input>();
+    _keyHook = current.ConnectHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                   [this, &input] { OnPlayKeys(input); });
 }
 
 void MainScreenButtonObserver::OnDisable() {
     _onPlay.Reset();
     _onSettings.Reset();
-    RemoveKeyHook();
+    _keyHook.Reset();
 }
 
-void MainScreenButtonObserver::RemoveKeyHook() {
-    if (_engine != nullptr) {
-        _engine->RemoveHook(_keyHook);
-        _engine = nullptr;
-    }
-}
-
-void MainScreenButtonObserver::OnPlayKeys() {
+void MainScreenButtonObserver::OnPlayKeys(engine::app::Input& input) {
     using engine::app::Key;
     using engine::app::PadButton;
-    auto& input = _engine->System<engine::app::Input>();
     const bool pressed = input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Space) ||
                          input.GetPadDown(PadButton::A) || input.GetPadDown(PadButton::Start);
     // Only while the screen is on top: not under the settings dialog or the help card.

@@ -6,6 +6,7 @@
 #include "gridlet/screens/HelpCard.h"
 #include "gridlet/screens/ScreenService.h"
 
+#include "engine/app/Input.h"
 #include "engine/async/Task.h"
 #include "engine/core/Engine.h"
 #include "engine/di/Injectable.h"
@@ -40,7 +41,6 @@ class MainScreenButtonObserver final : public engine::scene::Component,
   public:
     MainScreenButtonObserver(engine::ui::Button* settingsButton, engine::ui::Button* playButton)
         : _settingsButton(settingsButton), _playButton(playButton) {}
-    ~MainScreenButtonObserver() override;
 
     void Build(ScreenService& screenService, common::GamesEventsHolder& gamesEventsHolder,
                persistence::IDataSource& gameSessionData, HelpCardService& helpCard);
@@ -52,8 +52,7 @@ class MainScreenButtonObserver final : public engine::scene::Component,
 
   private:
     bool IsClosing() const;
-    void OnPlayKeys();
-    void RemoveKeyHook();
+    void OnPlayKeys(engine::app::Input& input);
 
     engine::ui::Button* _settingsButton;  // children of the main screen
     engine::ui::Button* _playButton;
@@ -61,8 +60,7 @@ class MainScreenButtonObserver final : public engine::scene::Component,
     common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _gameSessionData = nullptr;
     HelpCardService* _helpCard = nullptr;  // application-wide, outlives the screen
-    engine::core::Engine* _engine = nullptr;
-    engine::core::Engine::HookId _keyHook = 0;
+    engine::core::Subscription _keyHook;
     engine::core::Subscription _onPlay;
     engine::core::Subscription _onSettings;
 };
