@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Template.h"
 
 using namespace engine;
@@ -272,4 +273,18 @@ TEST_F(SceneFixture, ALockedSceneRefusesEveryStructuralChangeAndNamesWhatItIsDoi
     }
     Frame();
     EXPECT_EQ(root->ChildCount(), 0);
+}
+
+TEST_F(SceneFixture, APartDestroyedOnItsOwnThrowsWhenUsedAndAnUnsetOneIsNull) {
+    SceneObject* owner = scene.CreateObject("Owner");
+    SceneObject* child = owner->CreateChild("Label");
+    Part<Marker> part(child->AddComponent<Marker>("label"));
+    Part<Marker> unset;
+    EXPECT_EQ(part->tag, "label");
+    EXPECT_EQ(unset.Get(), nullptr);
+    EXPECT_THROW((void)unset->tag, DeadHandle);
+
+    scene.DestroyImmediate(child);  // against the rule: parts go with their owner
+    EXPECT_THROW((void)part.Get(), DeadHandle);
+    EXPECT_THROW((void)part->tag, DeadHandle);
 }

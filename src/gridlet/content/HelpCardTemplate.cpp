@@ -1,5 +1,6 @@
 #include "gridlet/content/HelpCardTemplate.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "gridlet/content/Build.h"

@@ -4,6 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/di/Injectable.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
 #include "gridlet/common/GameOverScreenConfig.h"
@@ -23,11 +24,11 @@ class DebugDialog final : public screens::ScreenView, public engine::di::Injecta
     static const InjectionMethod kInjectionMethod;
 
     struct Parts {
-        engine::ui::Button* closeButton;
-        engine::ui::Button* showGameOverScreen;
-        engine::ui::Button* showGameOverBestScreen;
-        engine::ui::Button* startGameOverFlow;
-        engine::ui::Button* showNewBestAlert;
+        engine::scene::Part<engine::ui::Button> closeButton;
+        engine::scene::Part<engine::ui::Button> showGameOverScreen;
+        engine::scene::Part<engine::ui::Button> showGameOverBestScreen;
+        engine::scene::Part<engine::ui::Button> startGameOverFlow;
+        engine::scene::Part<engine::ui::Button> showNewBestAlert;
     };
     static constexpr int ORDINARY_SCORE = 1220;
     static constexpr int RECORD_SCORE = 2890;

@@ -2,6 +2,7 @@
 
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
 #include "gridlet/platform/NativeBridge.h"
@@ -15,10 +16,10 @@ class DebugToast final : public engine::scene::Component,
                          public engine::di::Injectable<DebugToast> {
   public:
     struct Parts {
-        engine::ui::Button* close;
-        engine::ui::Button* gamePlay;
-        engine::ui::Button* redist;
-        engine::scene::SceneObject* toast;
+        engine::scene::Part<engine::ui::Button> close;
+        engine::scene::Part<engine::ui::Button> gamePlay;
+        engine::scene::Part<engine::ui::Button> redist;
+        engine::scene::Part<engine::scene::SceneObject> toast;
     };
     explicit DebugToast(Parts parts)
         : _close(parts.close),

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/SceneObject.h"
 #include "gridlet/interaction/ShapeCell.h"
 
@@ -34,10 +35,10 @@ class BoardCellContainer final : public engine::scene::Component {
   public:
     /// Set by the template.
     struct Parts {
-        engine::scene::RectTransform* cellContainer = nullptr;
-        engine::scene::SceneObject* landingHighlight = nullptr;
-        engine::scene::RectTransform* textureRectTransform = nullptr;
-        engine::ui::Graphic* image = nullptr;  // the block highlight
+        engine::scene::Part<engine::scene::RectTransform> cellContainer;
+        engine::scene::Part<engine::scene::SceneObject> landingHighlight;
+        engine::scene::Part<engine::scene::RectTransform> textureRectTransform;
+        engine::scene::Part<engine::ui::Graphic> image;  // the block highlight
     };
     explicit BoardCellContainer(Parts parts) : _parts(parts) {}
 

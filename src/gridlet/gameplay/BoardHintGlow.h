@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/tween/Tween.h"
 #include "gridlet/gameplay/CellSpriteProvider.h"
 
@@ -41,7 +42,7 @@ class BoardHintGlow final : public engine::scene::Component {
     void Clear();
     void AddGlow(const BoardCellContainer& cell, const SpritePtr& sprite);
 
-    engine::ui::CanvasGroup* _layer;  // on this object
+    engine::scene::Part<engine::ui::CanvasGroup> _layer;
     SpritePtr _landing;
     SpritePtr _line;
     engine::tween::Sequence _fade;

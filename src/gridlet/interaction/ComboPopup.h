@@ -7,6 +7,7 @@
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "gridlet/common/Protocols.h"
@@ -37,9 +38,9 @@ class PopupScoreComponent final : public engine::scene::Component {
   public:
     /// What the template gives. The gradient list must not be empty.
     struct Parts {
-        engine::ui::TextLabel* text = nullptr;
-        engine::ui::TextLabel* score = nullptr;
-        engine::scene::RectTransform* rectTransform = nullptr;
+        engine::scene::Part<engine::ui::TextLabel> text;
+        engine::scene::Part<engine::ui::TextLabel> score;
+        engine::scene::Part<engine::scene::RectTransform> rectTransform;
         std::vector<PopupGradient> gradients;
         PopupGradient nonComboGradient;
     };

@@ -2,15 +2,13 @@
 
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "gridlet/common/Observables.h"
 #include "gridlet/gameplay/BoardInterfaces.h"
 #include "gridlet/interaction/DragAndDropInterfaces.h"
 #include "gridlet/interaction/ShapePanel.h"
-
-namespace engine::ui {
-class CanvasGroup;
-}
 
 namespace gridlet::interaction {
 
@@ -42,8 +40,8 @@ class ShapeHolderBackground final : public engine::scene::Component {
     void Fade(bool occupied, float duration);
 
   private:
-    engine::ui::CanvasGroup* _active;  // children of this frame
-    engine::ui::CanvasGroup* _inactive;
+    engine::scene::Part<engine::ui::CanvasGroup> _active;
+    engine::scene::Part<engine::ui::CanvasGroup> _inactive;
     float _scaleDuringOverlapping;
 };
 
@@ -91,8 +89,8 @@ class ShapeHolder final : public engine::scene::Component,
   private:
     bool IsOverShapeArea(IDraggableObject* draggableObject) const;
 
-    engine::scene::RectTransform* _shapeContainer;  // below the holder
-    ShapeHolderBackground* _safeBoxBackground;      // below the holder
+    engine::scene::Part<engine::scene::RectTransform> _shapeContainer;
+    engine::scene::Part<ShapeHolderBackground> _safeBoxBackground;
     common::Event<> _onShapePlaced;
     gameplay::IBoardCellSizeProvider* _cellSizeProvider = nullptr;
 };

@@ -32,8 +32,8 @@ void AddToLocalY(engine::scene::RectTransform& transform, float dy) {
     transform.SetLocalPosition({p.x, p.y + dy, p.z});
 }
 
-template <class T>
-T* Required(T* part, const char* owner, const char* what) {
+template <class P>
+P Required(P part, const char* owner, const char* what) {
     if (part == nullptr) {
         throw std::invalid_argument(std::string(owner) + " needs its " + what +
                                     "; the template did not give it.");

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Weak.h"
 #include "engine/tween/Tween.h"
@@ -53,8 +54,8 @@ class GameOverScoreContent : public engine::scene::Component {
     void OnDestroy() override;
 
   private:
-    engine::scene::RectTransform* _content;  // below this object
-    engine::ui::CanvasGroup* _canvasGroup;
+    engine::scene::Part<engine::scene::RectTransform> _content;
+    engine::scene::Part<engine::ui::CanvasGroup> _canvasGroup;
     engine::tween::Sequence _showContentSequence;
 };
 
@@ -75,8 +76,8 @@ class GameOverBestScoreComponent final : public GameOverScoreContent {
     void OnDestroy() override;
 
   private:
-    engine::scene::RectTransform* _sunImage;  // below this object
-    engine::ui::TextLabel* _score;
+    engine::scene::Part<engine::scene::RectTransform> _sunImage;
+    engine::scene::Part<engine::ui::TextLabel> _score;
     engine::tween::Tween _sunRotation;
 };
 
@@ -90,8 +91,8 @@ class GameOverDefaultScoreComponent final : public GameOverScoreContent {
     void Init(int score, int bestScore);
 
   private:
-    engine::ui::TextLabel* _score;  // below this object
-    engine::ui::TextLabel* _bestScore;
+    engine::scene::Part<engine::ui::TextLabel> _score;
+    engine::scene::Part<engine::ui::TextLabel> _bestScore;
 };
 
 /// Puts one of the two contents under the container: the best-score one when the score
@@ -120,11 +121,11 @@ class GameOverScreenAnimation final : public engine::scene::Component, public IO
     static constexpr float BUTTONS_OFFSET_BOTTOM = 500.f;
 
     struct Parts {
-        engine::ui::Image* background;
-        engine::scene::RectTransform* topLeaf;
-        engine::ui::Image* topLeafImage;
-        engine::scene::RectTransform* desk;
-        engine::scene::RectTransform* buttons;  // holds both buttons
+        engine::scene::Part<engine::ui::Image> background;
+        engine::scene::Part<engine::scene::RectTransform> topLeaf;
+        engine::scene::Part<engine::ui::Image> topLeafImage;
+        engine::scene::Part<engine::scene::RectTransform> desk;
+        engine::scene::Part<engine::scene::RectTransform> buttons;  // holds both buttons
     };
 
     explicit GameOverScreenAnimation(Parts parts, float showDuration = 1.f,
@@ -156,7 +157,7 @@ class GameOverScreenAnimation final : public engine::scene::Component, public IO
     engine::async::Task<> Close(Leaf leaf);
     engine::scene::SceneObject& ScreenObject() const;
 
-    Parts _parts;  // below this object
+    Parts _parts;
     float _showDuration;
     float _hideDuration;
     float _initialBackgroundAlpha = 0;
@@ -208,11 +209,11 @@ class GameOverButtonsObserver {
 class GameOverScreen final : public ScreenView, public engine::di::Injectable<GameOverScreen> {
   public:
     struct Parts {
-        engine::ui::TextLabel* title;
-        engine::ui::Button* homeButton;
-        engine::ui::Button* restartButton;
-        GameOverContentInstaller* contentInstaller;
-        GameOverScreenAnimation* gameOverScreenAnimation;
+        engine::scene::Part<engine::ui::TextLabel> title;
+        engine::scene::Part<engine::ui::Button> homeButton;
+        engine::scene::Part<engine::ui::Button> restartButton;
+        engine::scene::Part<GameOverContentInstaller> contentInstaller;
+        engine::scene::Part<GameOverScreenAnimation> gameOverScreenAnimation;
     };
 
     explicit GameOverScreen(Parts parts);
@@ -231,7 +232,7 @@ class GameOverScreen final : public ScreenView, public engine::di::Injectable<Ga
   private:
     void OnRestartKeys(engine::app::Input& input);
 
-    Parts _parts;  // below this object
+    Parts _parts;
     engine::core::Subscription _keyHook;
     bool _restartedByKey = false;
     std::unique_ptr<GameOverTitleController> _titleController;

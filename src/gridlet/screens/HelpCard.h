@@ -10,6 +10,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/di/EntryPoints.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Weak.h"
 
@@ -44,8 +45,8 @@ HelpCardTexts HelpCardText();
 class HelpCard final : public engine::scene::Component {
   public:
     struct Parts {
-        engine::ui::Button* closeButton = nullptr;
-        engine::ui::TextLabel* dataDirectoryLabel = nullptr;
+        engine::scene::Part<engine::ui::Button> closeButton;
+        engine::scene::Part<engine::ui::TextLabel> dataDirectoryLabel;
     };
     explicit HelpCard(Parts parts);
 
@@ -56,7 +57,7 @@ class HelpCard final : public engine::scene::Component {
     void OnDisable() override;
 
   private:
-    Parts _parts;  // below this object
+    Parts _parts;
     engine::core::Subscription _onClose;
 };
 

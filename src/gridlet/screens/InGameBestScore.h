@@ -6,6 +6,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/EntryPoints.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -30,11 +31,11 @@ class InGameBestScoreScreen final : public ScreenView,
 
     /// What the template gives.
     struct Parts {
-        engine::ui::Image* background = nullptr;
+        engine::scene::Part<engine::ui::Image> background;
         /// Copied for every banner: the band values of one never show on another.
         std::shared_ptr<engine::ui::Material> backgroundMaterialPrefab;
-        engine::scene::RectTransform* content = nullptr;
-        engine::scene::RectTransform* sunRectTransform = nullptr;
+        engine::scene::Part<engine::scene::RectTransform> content;
+        engine::scene::Part<engine::scene::RectTransform> sunRectTransform;
         /// Seconds from the trigger until the banner starts going away.
         float showTime = 2.0f;
     };

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,8 +55,8 @@ class MainScreenButtonObserver final : public engine::scene::Component,
     bool IsClosing() const;
     void OnPlayKeys(engine::app::Input& input);
 
-    engine::ui::Button* _settingsButton;  // children of the main screen
-    engine::ui::Button* _playButton;
+    engine::scene::Part<engine::ui::Button> _settingsButton;
+    engine::scene::Part<engine::ui::Button> _playButton;
     ScreenService* _screenService = nullptr;
     common::GamesEventsHolder* _gamesEventsHolder = nullptr;
     persistence::IDataSource* _gameSessionData = nullptr;
@@ -74,10 +75,10 @@ class MainScreenAnimationController final : public engine::scene::Component,
     static constexpr float OUT_OF_SCREEN_RANGE = 1080.f;
 
     struct Parts {
-        engine::ui::CanvasGroup* mainContent;
-        engine::scene::RectTransform* settingButton;
-        engine::scene::RectTransform* logo;
-        engine::scene::RectTransform* playButton;
+        engine::scene::Part<engine::ui::CanvasGroup> mainContent;
+        engine::scene::Part<engine::scene::RectTransform> settingButton;
+        engine::scene::Part<engine::scene::RectTransform> logo;
+        engine::scene::Part<engine::scene::RectTransform> playButton;
     };
     explicit MainScreenAnimationController(Parts parts, float duration = 0.3f)
         : _parts(parts), _duration(duration) {}
@@ -93,7 +94,7 @@ class MainScreenAnimationController final : public engine::scene::Component,
     void OnDestroy() override;
 
   private:
-    Parts _parts;  // below this object
+    Parts _parts;
     float _duration;
     static inline bool _initialAnimationsShown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "gridlet/screens/ScreenAnimation.h"
@@ -34,8 +35,8 @@ class NoMoreMovesAlertAnimation final : public engine::scene::Component,
     void OnDestroy() override;
 
   private:
-    engine::ui::CanvasGroup* _canvasGroup;  // below this object
-    engine::scene::RectTransform* _card;
+    engine::scene::Part<engine::ui::CanvasGroup> _canvasGroup;
+    engine::scene::Part<engine::scene::RectTransform> _card;
     float _showDuration;
     float _hideDuration;
     float _restingY = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/di/Injectable.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
@@ -78,15 +79,15 @@ class PauseDialogButtonObserver {
 class PauseDialog final : public ScreenView, public engine::di::Injectable<PauseDialog> {
   public:
     struct Parts {
-        engine::scene::RectTransform* dialogRectTransform;
-        engine::ui::Button* soundEffectButton;
-        engine::ui::Button* musicButton;
-        platform::ToggleController* soundEffectToggle;
-        platform::ToggleController* musicToggle;
-        engine::ui::Button* closeButton;
-        engine::ui::Button* continueButton;
-        engine::ui::Button* restartButton;
-        engine::ui::Button* hintButton;
+        engine::scene::Part<engine::scene::RectTransform> dialogRectTransform;
+        engine::scene::Part<engine::ui::Button> soundEffectButton;
+        engine::scene::Part<engine::ui::Button> musicButton;
+        engine::scene::Part<platform::ToggleController> soundEffectToggle;
+        engine::scene::Part<platform::ToggleController> musicToggle;
+        engine::scene::Part<engine::ui::Button> closeButton;
+        engine::scene::Part<engine::ui::Button> continueButton;
+        engine::scene::Part<engine::ui::Button> restartButton;
+        engine::scene::Part<engine::ui::Button> hintButton;
     };
 
     explicit PauseDialog(Parts parts);
@@ -107,7 +108,7 @@ class PauseDialog final : public ScreenView, public engine::di::Injectable<Pause
     void OnDisable() override;
 
   private:
-    Parts _parts;  // below this object
+    Parts _parts;
     std::unique_ptr<SettingsDataObserver> _settingsDataObserver;
     std::unique_ptr<PauseDialogButtonObserver> _buttonObserver;
     persistence::ISettingsData* _settingsData = nullptr;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/di/Injectable.h"
+#include "engine/scene/Part.h"
 #include "engine/ui/Button.h"
 #include "gridlet/screens/ScreenService.h"
 #include "gridlet/screens/ScreenView.h"
@@ -28,8 +29,8 @@ class RestartConfirmationDialog final : public ScreenView,
   private:
     void Run(const std::function<void()>& operation);
 
-    engine::ui::Button* _closeButton;  // children of the dialog
-    engine::ui::Button* _restartButton;
+    engine::scene::Part<engine::ui::Button> _closeButton;
+    engine::scene::Part<engine::ui::Button> _restartButton;
     ScreenService* _screenService = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Material.h"
@@ -19,10 +20,10 @@ class ScreenView;
 class RootContainerAnimationController final : public engine::scene::Component {
   public:
     struct Parts {
-        engine::ui::Image* background;
-        engine::scene::RectTransform* bottomLeaf;
-        engine::scene::RectTransform* bottomLeafShadow;
-        engine::scene::RectTransform* topLeaf;
+        engine::scene::Part<engine::ui::Image> background;
+        engine::scene::Part<engine::scene::RectTransform> bottomLeaf;
+        engine::scene::Part<engine::scene::RectTransform> bottomLeafShadow;
+        engine::scene::Part<engine::scene::RectTransform> topLeaf;
     };
     static inline const char* BottomAlpha = "_BottomAlpha";
 
@@ -40,7 +41,7 @@ class RootContainerAnimationController final : public engine::scene::Component {
     void Init();
     void MoveLeaves(float bottom, float shadow, float top);
 
-    Parts _parts;  // children of the root container
+    Parts _parts;
     float _duration;
     float _delay;
     float _initialLeafScale;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/di/Injectable.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Weak.h"
@@ -94,18 +95,19 @@ class ConsentItemDisabler {
 class SettingsDialog final : public ScreenView, public engine::di::Injectable<SettingsDialog> {
   public:
     struct Parts {
-        engine::ui::Button* soundEffectButton;
-        engine::ui::Button* musicButton;
-        platform::ToggleController* soundEffectToggle;
-        platform::ToggleController* musicToggle;
-        engine::ui::Button* closeButton;
-        engine::ui::Button* rateUsButton;
-        engine::ui::Button* feedbackButton;
-        engine::ui::Button* consentButton;
-        engine::scene::RectTransform* dialog;  // the layout root
-        engine::scene::RectTransform* consentItem;
-        engine::scene::RectTransform* consentItemSeparator;
-        engine::scene::RectTransform* groupContainer;  // the list holding the rows
+        engine::scene::Part<engine::ui::Button> soundEffectButton;
+        engine::scene::Part<engine::ui::Button> musicButton;
+        engine::scene::Part<platform::ToggleController> soundEffectToggle;
+        engine::scene::Part<platform::ToggleController> musicToggle;
+        engine::scene::Part<engine::ui::Button> closeButton;
+        engine::scene::Part<engine::ui::Button> rateUsButton;
+        engine::scene::Part<engine::ui::Button> feedbackButton;
+        engine::scene::Part<engine::ui::Button> consentButton;
+        engine::scene::Part<engine::scene::RectTransform> dialog;  // the layout root
+        engine::scene::Part<engine::scene::RectTransform> consentItem;
+        engine::scene::Part<engine::scene::RectTransform> consentItemSeparator;
+        engine::scene::Part<engine::scene::RectTransform>
+            groupContainer;  // the list holding the rows
     };
 
     explicit SettingsDialog(Parts parts);
@@ -122,7 +124,7 @@ class SettingsDialog final : public ScreenView, public engine::di::Injectable<Se
     void OnDisable() override;
 
   private:
-    Parts _parts;  // below this object
+    Parts _parts;
     platform::NativeBridge* _nativeBridge = nullptr;
     ScreenService* _screenService = nullptr;
     std::unique_ptr<SettingsDialogButtonObserver> _settingsDialogButtonObserver;

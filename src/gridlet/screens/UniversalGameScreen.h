@@ -16,6 +16,7 @@
 #include "engine/di/Injectable.h"
 #include "engine/di/LifetimeScope.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "gridlet/common/InGameScreen.h"
@@ -99,9 +100,9 @@ class UniversalGameScreenSpawnManager final : public engine::scene::Component {
     void SpawnBottomActionBar(const engine::scene::Template& prefab);
 
   private:
-    engine::scene::SceneObject* _topActionBar;  // children of the game screen
-    engine::scene::SceneObject* _boardContainer;
-    engine::scene::SceneObject* _bottomActionBar;
+    engine::scene::Part<engine::scene::SceneObject> _topActionBar;
+    engine::scene::Part<engine::scene::SceneObject> _boardContainer;
+    engine::scene::Part<engine::scene::SceneObject> _bottomActionBar;
 };
 
 class UniversalGameScreenInstaller final : public engine::scene::Component {

@@ -6,6 +6,7 @@
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -26,9 +27,9 @@ class TutorialOverlayComponent final : public engine::scene::Component {
 
     /// What the template gives.
     struct Parts {
-        engine::ui::Image* background = nullptr;
-        engine::scene::RectTransform* handRectTransform = nullptr;
-        engine::ui::Image* handImage = nullptr;
+        engine::scene::Part<engine::ui::Image> background;
+        engine::scene::Part<engine::scene::RectTransform> handRectTransform;
+        engine::scene::Part<engine::ui::Image> handImage;
         float duration = 0.4f;
     };
 
@@ -74,9 +75,9 @@ class TutorialOverlayComponent final : public engine::scene::Component {
     void OnDestroy() override;
 
   private:
-    engine::ui::Image* _background;  // children of this overlay
-    engine::scene::RectTransform* _handRectTransform;
-    engine::ui::Image* _handImage;
+    engine::scene::Part<engine::ui::Image> _background;
+    engine::scene::Part<engine::scene::RectTransform> _handRectTransform;
+    engine::scene::Part<engine::ui::Image> _handImage;
     float _duration;
     engine::tween::Sequence _hand;
     bool _closing = false;
