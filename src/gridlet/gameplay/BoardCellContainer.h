@@ -25,9 +25,8 @@ class BoardCellHighlightController {
     void Hide();
 
   private:
-    // Both are children of the container's own hierarchy and die with it.
-    engine::scene::SceneObject* _landingHighlight;
-    engine::scene::RectTransform* _textureRectTransform;
+    engine::scene::Part<engine::scene::SceneObject> _landingHighlight;
+    engine::scene::Part<engine::scene::RectTransform> _textureRectTransform;
 };
 
 /// One cell of the board. It is filled exactly when a cell view sits inside `CellContainer`.

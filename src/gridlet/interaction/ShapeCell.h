@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Weak.h"
 #include "engine/tween/Tween.h"
@@ -42,7 +43,7 @@ class ShapeCell final : public engine::scene::Component {
     void OnDestroy() override;
 
   private:
-    engine::scene::RectTransform* _background;
+    engine::scene::Part<engine::scene::RectTransform> _background;
     engine::scene::Weak<engine::ui::Image> _shadow;  // destroyed once the cell lands on the board
     std::vector<engine::tween::Tween> _placement;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,9 +24,9 @@ class TextButtonWithLoading final : public engine::scene::Component {
     void SetIconActive(bool isActive) { _icon->SetActive(isActive); }
 
   private:
-    engine::ui::CanvasGroup* progress;
-    engine::ui::CanvasGroup* text;
-    engine::scene::SceneObject* _icon;
+    engine::scene::Part<engine::ui::CanvasGroup> progress;
+    engine::scene::Part<engine::ui::CanvasGroup> text;
+    engine::scene::Part<engine::scene::SceneObject> _icon;
 };
 
 }  // namespace gridlet::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -32,8 +33,8 @@ class ToggleController final : public engine::scene::Component {
     void OnDestroy() override;
 
   private:
-    engine::ui::Image* _backgroundOff;
-    engine::scene::RectTransform* _circle;
+    engine::scene::Part<engine::ui::Image> _backgroundOff;
+    engine::scene::Part<engine::scene::RectTransform> _circle;
     bool _isOn = false;
     // A new change replaces the running animation of the same part instead of fighting it.
     engine::tween::Tween _backgroundTween;

@@ -12,6 +12,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/di/Injectable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/Weak.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -99,8 +100,8 @@ class UniversalActionBarComponent final
     void OnDestroy() override;
 
   private:
-    engine::ui::Button* _homeButton;
-    engine::ui::Button* _pauseButton;
+    engine::scene::Part<engine::ui::Button> _homeButton;
+    engine::scene::Part<engine::ui::Button> _pauseButton;
     ScreenService* _screenService = nullptr;
     std::unique_ptr<ActionBarButtonsObserver> _buttonsObserver;
     gameplay::GameRestartService* _gameRestartService = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Part.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -32,8 +33,8 @@ class DialogAnimationComponent final : public engine::scene::Component,
   private:
     float _openAnimationDuration;
     float _closeAnimationDuration;
-    engine::ui::Image* _background;
-    engine::scene::RectTransform* _content;
+    engine::scene::Part<engine::ui::Image> _background;
+    engine::scene::Part<engine::scene::RectTransform> _content;
     float _initialBackgroundAlpha = 0;
     // A close during the opening takes over from it.
     engine::tween::Tween _openFade;
