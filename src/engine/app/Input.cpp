@@ -136,11 +136,7 @@ std::string KnownPadButtonNames() {
 
 Input::Input(core::Engine& engine)
     : _engine(engine),
-      _hook(engine.AddHook(core::Phase::Input, order::kKeyInput, [this] { ApplyQueued(); })) {}
-
-Input::~Input() {
-    _engine.RemoveHook(_hook);
-}
+      _hook(engine.ConnectHook(core::Phase::Input, order::kKeyInput, [this] { ApplyQueued(); })) {}
 
 void Input::KeyDown(Key key) {
     _queued.push_back({key, ChangeKind::Down});

@@ -82,7 +82,6 @@ constexpr int kKeyInput = core::order::kEventSystem - 1;
 class Input {
   public:
     explicit Input(core::Engine& engine);
-    ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -152,7 +151,7 @@ class Input {
         bool down;
     };
     core::Engine& _engine;
-    core::Engine::HookId _hook;
+    core::Subscription _hook;
     std::vector<Change> _queued;
     bool _down[kCount] = {};
     bool _up[kCount] = {};

@@ -208,15 +208,11 @@ InputScriptPlayer::InputScriptPlayer(core::Engine& engine, InputScript script, A
     : _engine(engine),
       _script(std::move(script)),
       _actions(std::move(actions)),
-      _hook(engine.AddHook(core::Phase::Input, order::kInputScript, [this] { FireDue(); })) {
+      _hook(engine.ConnectHook(core::Phase::Input, order::kInputScript, [this] { FireDue(); })) {
     // Made now: a system made during a phase would first run its hook in the next frame.
     engine.System<ui::Camera>();
     engine.System<ui::EventSystem>();
     engine.System<Input>();
-}
-
-InputScriptPlayer::~InputScriptPlayer() {
-    _engine.RemoveHook(_hook);
 }
 
 void InputScriptPlayer::FireDue() {

@@ -75,7 +75,6 @@ class InputScriptPlayer {
     };
 
     InputScriptPlayer(core::Engine& engine, InputScript script, Actions actions);
-    ~InputScriptPlayer();
     InputScriptPlayer(const InputScriptPlayer&) = delete;
     InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
 
@@ -89,7 +88,7 @@ class InputScriptPlayer {
     InputScript _script;
     Actions _actions;
     std::size_t _next = 0;
-    core::Engine::HookId _hook;
+    core::Subscription _hook;
 };
 
 }  // namespace engine::app

@@ -59,6 +59,7 @@ class Engine {
     int RangeInt(int minInclusive, int maxExclusive);
     std::mt19937& Random() { return _random; }
 
+    /// A hook for as long as the engine lives; whatever may end sooner connects one instead.
     HookId AddHook(Phase phase, int order, Hook hook);
     void RemoveHook(HookId id);
     /// A hook that stays until the returned handle ends.

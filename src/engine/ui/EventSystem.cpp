@@ -10,12 +10,8 @@ namespace engine::ui {
 
 EventSystem::EventSystem(core::Engine& engine)
     : _engine(engine),
-      _hook(engine.AddHook(core::Phase::Input, core::order::kEventSystem, [this] { Dispatch(); })) {
-}
-
-EventSystem::~EventSystem() {
-    _engine.RemoveHook(_hook);
-}
+      _hook(engine.ConnectHook(core::Phase::Input, core::order::kEventSystem,
+                               [this] { Dispatch(); })) {}
 
 void EventSystem::PointerDown(Vector2 pixels) {
     _queue.push_back({Kind::Down, pixels});

@@ -28,7 +28,6 @@ class EventSystem {
     static constexpr float kDefaultDragThreshold = 10.f;
 
     explicit EventSystem(core::Engine& engine);
-    ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -86,7 +85,7 @@ class EventSystem {
     void UpdatePosition(Vector2 pixels);
 
     core::Engine& _engine;
-    core::Engine::HookId _hook;
+    core::Subscription _hook;
     std::vector<Queued> _queue;
     float _dragThreshold = kDefaultDragThreshold;
 

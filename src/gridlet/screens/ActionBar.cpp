@@ -13,30 +13,21 @@
 
 namespace gridlet::screens {
 
-ActionBarButtonsObserver::~ActionBarButtonsObserver() {
-    if (_engine != nullptr) {
-        _engine->RemoveHook(_startHook);
-    }
-}
-
 void ActionBarButtonsObserver::Enable() {
     _homeButton.OnClick().AddListener([this] { OnHome(); });
     _pauseButton.OnClick().AddListener([this] { OnPause(); });
-    if (_engine == nullptr) {
+    if (!_startHook) {
         _engine = &engine::core::Engine::Current();
         _engine->System<engine::app::Input>();
-        _startHook = _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
-                                      [this] { OnStartButton(); });
+        _startHook = _engine->ConnectHook(engine::core::Phase::Input, engine::app::order::kKeyInput,
+                                          [this] { OnStartButton(); });
     }
 }
 
 void ActionBarButtonsObserver::Disable() {
     _homeButton.OnClick().RemoveAllListeners();
     _pauseButton.OnClick().RemoveAllListeners();
-    if (_engine != nullptr) {
-        _engine->RemoveHook(_startHook);
-        _engine = nullptr;
-    }
+    _startHook.Reset();
 }
 
 void ActionBarButtonsObserver::OnStartButton() {

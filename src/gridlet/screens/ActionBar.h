@@ -49,7 +49,6 @@ class ActionBarButtonsObserver {
           _gamesEventsHolder(gamesEventsHolder),
           _hintService(hintService),
           _work(work) {}
-    ~ActionBarButtonsObserver();
     ActionBarButtonsObserver(const ActionBarButtonsObserver&) = delete;
     ActionBarButtonsObserver& operator=(const ActionBarButtonsObserver&) = delete;
 
@@ -76,7 +75,7 @@ class ActionBarButtonsObserver {
     engine::async::ScopeWork* _work;
     std::shared_ptr<char> _lifeToken = std::make_shared<char>(0);
     engine::core::Engine* _engine = nullptr;
-    engine::core::Engine::HookId _startHook = 0;
+    engine::core::Subscription _startHook;
 };
 
 /// The top piece of the game screen.

@@ -79,15 +79,15 @@ HelpCardService::~HelpCardService() {
 }
 
 void HelpCardService::Start() {
-    if (_engine != nullptr || _work.Ended()) {
+    if (_hook || _work.Ended()) {
         return;
     }
-    _engine = &engine::core::Engine::Current();
-    auto& input = _engine->System<engine::app::Input>();
+    engine::core::Engine& current = engine::core::Engine::Current();
+    auto& input = current.System<engine::app::Input>();
     // Added before any game screen's key hooks (the application scope starts first), so with
     // the card open Escape closes it and nothing else.
-    _hook =
-        _engine->AddHook(engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
+    _hook = current.ConnectHook(
+        engine::core::Phase::Input, engine::app::order::kKeyInput, [this, &input] {
             // A controller's Back (Select, View) is its F1, its B the Escape.
             if (input.GetKeyDown(Key::F1) || input.GetPadDown(PadButton::Back)) {
                 input.ConsumeKeyDown(Key::F1);
@@ -110,10 +110,7 @@ void HelpCardService::Start() {
 }
 
 void HelpCardService::Dispose() {
-    if (_engine != nullptr) {
-        _engine->RemoveHook(_hook);
-        _engine = nullptr;
-    }
+    _hook.Reset();
     _work.End();
     _closing.push_back(std::exchange(_open, {}));
     for (const auto& card : std::exchange(_closing, {})) {

@@ -110,8 +110,7 @@ class HelpCardService final : public engine::di::IStartable, public engine::di::
     // Cards sliding out; destroyed at once when the service ends.
     std::vector<engine::scene::Weak<HelpCard>> _closing;
     engine::async::ScopeWork _work;
-    engine::core::Engine* _engine = nullptr;
-    engine::core::Engine::HookId _hook = 0;
+    engine::core::Subscription _hook;
 };
 
 }  // namespace gridlet::screens
