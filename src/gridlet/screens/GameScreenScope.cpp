@@ -70,6 +70,10 @@ void BuildKeyboardPlay(ContainerBuilder& builder) {
             },
             Lifetime::Scoped)
         .AsSelf();
+    BuildKeyboardDriverAndHint(builder);
+}
+
+void BuildKeyboardDriverAndHint(ContainerBuilder& builder) {
     builder
         .RegisterEntryPoint<interaction::KeyboardShapeDriver, interaction::DragAndDropEngine&,
                             interaction::IShapePanel&, interaction::IShapeHolder&, IGameBoard&,

@@ -7,6 +7,7 @@
 #include "fixtures/GameplayAssembly.h"
 #include "gridlet/interaction/HintService.h"
 #include "gridlet/interaction/KeyboardShapeDriver.h"
+#include "gridlet/screens/GameScreenScope.h"
 
 using namespace gridlet;
 using engine::app::Key;
@@ -46,16 +47,7 @@ class KeyboardGame : public GameplayAssembly {
             b.RegisterInstance(std::make_shared<interaction::KeyboardFocus>(
                                    interaction::KeyboardFocus{[this] { return focus; }}))
                 .AsSelf();
-            b.RegisterEntryPoint<KeyboardShapeDriver, interaction::DragAndDropEngine&,
-                                 interaction::IShapePanel&, interaction::IShapeHolder&,
-                                 gameplay::IGameBoard&, interaction::KeyboardFocus>()
-                .AsSelf();
-            b.RegisterComponentInHierarchy<gameplay::BoardHintGlow>().AsSelf();
-            b.RegisterEntryPoint<interaction::HintService, interaction::IShapePanel&,
-                                 interaction::IShapeHolder&, gameplay::IGameBoard&,
-                                 interaction::DragAndDropEngine&, gameplay::BoardHintGlow&,
-                                 interaction::KeyboardFocus>()
-                .AsSelf();
+            screens::BuildKeyboardDriverAndHint(b);
         });
         driver = &Resolve<KeyboardShapeDriver>();
         hints = &Resolve<interaction::HintService>();

@@ -11,6 +11,7 @@
 #include "fixtures/GameplayAssembly.h"
 #include "gridlet/interaction/HintService.h"
 #include "gridlet/interaction/KeyboardShapeDriver.h"
+#include "gridlet/screens/GameScreenScope.h"
 #include "gridlet/screens/Startup.h"
 
 using namespace gridlet;
@@ -42,16 +43,7 @@ class PadGame : public fixtures::GameplayAssembly {
             b.RegisterInstance(std::make_shared<interaction::KeyboardFocus>(
                                    interaction::KeyboardFocus{[this] { return focus; }}))
                 .AsSelf();
-            b.RegisterEntryPoint<KeyboardShapeDriver, interaction::DragAndDropEngine&,
-                                 interaction::IShapePanel&, interaction::IShapeHolder&,
-                                 gameplay::IGameBoard&, interaction::KeyboardFocus>()
-                .AsSelf();
-            b.RegisterComponentInHierarchy<gameplay::BoardHintGlow>().AsSelf();
-            b.RegisterEntryPoint<interaction::HintService, interaction::IShapePanel&,
-                                 interaction::IShapeHolder&, gameplay::IGameBoard&,
-                                 interaction::DragAndDropEngine&, gameplay::BoardHintGlow&,
-                                 interaction::KeyboardFocus>()
-                .AsSelf();
+            screens::BuildKeyboardDriverAndHint(b);
             b.RegisterInstance(back).AsImplementedInterfaces().AsSelf();
         });
         driver = &Resolve<KeyboardShapeDriver>();
